@@ -1,0 +1,57 @@
+# The picture tools and the pictures they make: every content/screens/*.pic
+# is crunched into a C++ constant; content/reader/frame.pic becomes the raw
+# reader frame image.
+add_library(picture_tools STATIC
+  ${CMAKE_SOURCE_DIR}/tools/pictures/picture.cpp
+  ${CMAKE_SOURCE_DIR}/tools/pictures/encoder.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/cp437.cpp)
+target_include_directories(picture_tools PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
+
+add_executable(crunch ${CMAKE_SOURCE_DIR}/tools/crunch.cpp)
+target_link_libraries(crunch PRIVATE picture_tools)
+add_executable(rawscreen ${CMAKE_SOURCE_DIR}/tools/rawscreen.cpp)
+target_link_libraries(rawscreen PRIVATE picture_tools)
+set_target_properties(crunch rawscreen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+file(MAKE_DIRECTORY ${GEN_DIR}/screens)
+set(GLIMMOX_SCREEN_SOURCES "")
+file(GLOB SCREEN_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/screens/*.pic)
+foreach(pic ${SCREEN_PICTURES})
+  get_filename_component(stem ${pic} NAME_WE)
+  set(out ${GEN_DIR}/screens/${stem}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND crunch ${pic} ${out}
+    DEPENDS crunch ${pic}
+    COMMENT "Crunching ${stem}")
+  list(APPEND GLIMMOX_SCREEN_SOURCES ${out})
+endforeach()
+
+set(READER_FRAME_PIC ${CMAKE_SOURCE_DIR}/content/reader/frame.pic)
+if(EXISTS ${READER_FRAME_PIC})
+  set(out ${GEN_DIR}/screens/reader_frame.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND rawscreen ${READER_FRAME_PIC} ${out} --cpp
+    DEPENDS rawscreen ${READER_FRAME_PIC}
+    COMMENT "Building the reader frame")
+  list(APPEND GLIMMOX_SCREEN_SOURCES ${out})
+endif()
+
+# The artist's preview: a picture source drawn to PNG as the adapter shows it.
+add_executable(picpreview
+  ${CMAKE_SOURCE_DIR}/tools/picpreview.cpp
+  ${CMAKE_SOURCE_DIR}/tools/font/psf.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/render.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/png_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/vga_tables.cpp)
+target_link_libraries(picpreview PRIVATE picture_tools PNG::PNG ZLIB::ZLIB)
+target_compile_definitions(picpreview PRIVATE PSF_FONT_PATH="${GLIMMOX_PSF_FONT}")
+
+# The default font of the emulated adapter, compiled in.
+add_executable(fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen.cpp ${CMAKE_SOURCE_DIR}/tools/font/psf.cpp)
+target_link_libraries(fontgen PRIVATE picture_tools ZLIB::ZLIB)
+set_target_properties(picpreview fontgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(GLIMMOX_FONT_SOURCE ${GEN_DIR}/default_font.cpp)
+add_custom_command(OUTPUT ${GLIMMOX_FONT_SOURCE}
+  COMMAND fontgen ${GLIMMOX_PSF_FONT} ${GLIMMOX_FONT_SOURCE}
+  DEPENDS fontgen ${GLIMMOX_PSF_FONT}
+  COMMENT "Building the default font from ${GLIMMOX_PSF_FONT}")
