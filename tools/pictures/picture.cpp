@@ -63,6 +63,10 @@ bool ReadHeader(const std::string& path, int lineNo, const std::string& line, Pi
         picture.name = value;
         return true;
     }
+    if (key == "caption" || key == "credit") {
+        (key == "caption" ? picture.caption : picture.credit) = value;
+        return true;
+    }
     if (key == "length") return number(picture.length, 1, 65535);
     if (key == "rows") return number(picture.rows, 1, 400);
     if (key == "width") return number(picture.width, 1, 80);
@@ -132,7 +136,7 @@ bool BuildRow(const std::string& path, const Layers& layers, std::size_t r, Pict
     const std::u32string& fg = r < layers.fg.size() ? layers.fg[r] : NONE;
     const std::u32string& bg = r < layers.bg.size() ? layers.bg[r] : NONE;
     std::size_t width = std::max(chars.size(), fg.size());
-    if (width > 0 && picture.width > 0) {
+    if (picture.width > 0) {
         if (width > static_cast<std::size_t>(picture.width)) {
             const int line = chars.size() >= fg.size() ? layers.charsLine[r] : layers.fgLine[r];
             error = Where(path, line) + "row is wider than width " + std::to_string(picture.width);
