@@ -1,0 +1,33 @@
+#include "display/vga_setup.h"
+
+#include "assets/glyphs.h"
+#include "host/host.h"
+
+namespace display {
+namespace {
+
+constexpr uint16_t PORT_MISC_OUTPUT = 0x3C2;
+constexpr uint16_t PORT_SEQUENCER_INDEX = 0x3C4;
+constexpr uint16_t PORT_SEQUENCER_DATA = 0x3C5;
+constexpr uint8_t CLOCKING_MODE = 1;
+constexpr uint8_t EIGHT_DOT_CLOCK = 0x01;
+// Colour I/O, RAM on, 25 MHz dot clock, 400 lines: 640 pixels a line.
+constexpr uint8_t MISC_640_BY_400 = 0x63;
+
+}  // namespace
+
+void LoadGaugeGlyphs() {
+    host::LoadUserFont(assets::GaugeGlyphs, assets::GAUGE_GLYPH_HEIGHT, 0, assets::GAUGE_GLYPH_COUNT,
+                       GLYPH_BAR);
+}
+
+void SetEightDotCells() {
+    host::WritePort(PORT_SEQUENCER_INDEX, CLOCKING_MODE);
+    uint8_t clocking = host::ReadPort(PORT_SEQUENCER_DATA);
+    clocking |= EIGHT_DOT_CLOCK;
+    host::WritePort(PORT_SEQUENCER_INDEX, CLOCKING_MODE);
+    host::WritePort(PORT_SEQUENCER_DATA, clocking);
+    host::WritePort(PORT_MISC_OUTPUT, MISC_640_BY_400);
+}
+
+}  // namespace display
