@@ -22,8 +22,10 @@ target_link_libraries(glimmox_system PUBLIC glimmox_host)
 file(GLOB PRESENTER_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/host/window/*.cpp
   ${CMAKE_SOURCE_DIR}/src/host/terminal/*.cpp)
+# An object library: each presenter registers itself from a static
+# initialiser, which a static archive would drop.
 if(PRESENTER_SOURCES)
-  add_library(glimmox_presenters STATIC ${PRESENTER_SOURCES})
+  add_library(glimmox_presenters OBJECT ${PRESENTER_SOURCES})
   target_link_libraries(glimmox_presenters PUBLIC glimmox_host PkgConfig::SDL2)
 endif()
 
