@@ -1,0 +1,160 @@
+#include "support/run_glimmox.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::vector<uint8_t> HexBytes(const std::string& hex) {
+    std::vector<uint8_t> out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// The raw text after "key": in our own flat JSON.
+std::size_t ValueStart(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) throw std::runtime_error("dump has no " + key);
+    return at + key.size() + 3;
+}
+
+std::string StringValue(const std::string& json, std::size_t& at) {
+    std::string out;
+    ++at;  // opening quote
+    while (json[at] != '"') {
+        if (json[at] == '\\') {
+            ++at;
+            if (json[at] == 'u') {
+                out += static_cast<char>(std::stoi(json.substr(at + 1, 4), nullptr, 16));
+                at += 5;
+                continue;
+            }
+        }
+        out += json[at++];
+    }
+    ++at;
+    return out;
+}
+
+}  // namespace
+
+std::string Dump::Chars(int column, int row, int count) const {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += static_cast<char>(Char(column + i, row));
+    return out;
+}
+
+std::string BuildDir() {
+    return GLIMMOX_BUILD_DIR;
+}
+
+std::string SourceDir() {
+    return GLIMMOX_SOURCE_DIR;
+}
+
+std::string ProgramPath() {
+    return BuildDir() + "/glimmox";
+}
+
+std::string MakeTempDir(const std::string& name) {
+    const auto base = std::filesystem::temp_directory_path() /
+                      ("glimmox-test-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    return base.string();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Dump ParseDump(const std::string& json) {
+    Dump d;
+    std::size_t at = ValueStart(json, "end");
+    d.end = StringValue(json, at);
+    at = ValueStart(json, "exitCode");
+    if (json.compare(at, 4, "null") != 0) d.exitCode = std::stoi(json.substr(at));
+    d.clockMs = std::stoll(json.substr(ValueStart(json, "clockMs")));
+    at = ValueStart(json, "cursor") + 1;
+    d.cursorColumn = std::stoi(json.substr(at));
+    d.cursorRow = std::stoi(json.substr(json.find(',', at) + 1));
+    d.cellWidth = std::stoi(json.substr(ValueStart(json, "cellWidth")));
+    d.attribute = std::stoi(json.substr(ValueStart(json, "attribute")));
+    for (auto [key, field] : {std::pair{"cells", &d.cells}, {"dac", &d.dac}, {"font", &d.font}}) {
+        at = ValueStart(json, key);
+        *field = HexBytes(StringValue(json, at));
+    }
+    at = ValueStart(json, "text") + 1;
+    while (json[at] == '"') {
+        d.text.push_back(StringValue(json, at));
+        if (json[at] == ',') ++at;
+    }
+    return d;
+}
+
+std::vector<TraceEvent> ParseTrace(const std::string& text) {
+    std::vector<TraceEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        TraceEvent e;
+        words >> e.ms >> e.kind;
+        for (std::string w; words >> w;) e.args.push_back(w);
+        events.push_back(e);
+    }
+    return events;
+}
+
+std::vector<int> Waits(const std::vector<TraceEvent>& trace) {
+    std::vector<int> waits;
+    for (const auto& e : trace)
+        if (e.kind == "wait") waits.push_back(std::stoi(e.args.at(0)));
+    return waits;
+}
+
+RunResult RunGlimmox(const std::vector<std::string>& args, const std::string& workDir,
+                     const std::vector<std::string>& extraEnv, const std::string& program) {
+    static int counter = 0;
+    const std::string dir = MakeTempDir("run" + std::to_string(++counter));
+    const std::string dump = dir + "/dump.json", trace = dir + "/trace.txt";
+    std::string command = "cd " + ShellQuote(workDir.empty() ? dir : workDir) + " && env";
+    for (const auto& e : extraEnv) command += " " + ShellQuote(e);
+    command += " " + ShellQuote(program.empty() ? ProgramPath() : program) +
+               " --display=headless --dump=" + ShellQuote(dump) + " --trace=" + ShellQuote(trace);
+    for (const auto& a : args) command += " " + ShellQuote(a);
+    command += " >" + ShellQuote(dir + "/out.txt") + " 2>" + ShellQuote(dir + "/err.txt") + " </dev/null";
+    const int status = std::system(command.c_str());
+    RunResult r;
+    r.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile(dir + "/out.txt");
+    r.err = ReadFile(dir + "/err.txt");
+    const std::string json = ReadFile(dump);
+    if (!json.empty()) r.dump = ParseDump(json);
+    r.trace = ParseTrace(ReadFile(trace));
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+}  // namespace testing_support
