@@ -70,7 +70,9 @@ uint8_t ReadPort(uint16_t port) {
 
 void SetTextMode() {
     TraceLine(machine.trace, ClockMs(machine.clock), "reset");
+    const int width = machine.device.cellWidth;
     host::SetTextMode(machine.device);
+    if (machine.device.cellWidth != width) OnCellWidthChanged(nullptr, machine.device.cellWidth);
     ++machine.videoVersion;
 }
 
