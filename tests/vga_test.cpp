@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "display/vga_setup.h"
+#include "host/render.h"
+#include "support/machine_fixture.h"
+
+using namespace display;
+
+namespace {
+
+class VgaTest : public testing_support::MachineTest {
+protected:
+    // Renders the device and tells which pixels of a scan line are lit
+    // (foreground) in row 1.
+    std::string ScanLine(int line, int pixels) {
+        std::vector<uint32_t> frame;
+        host::RenderDevice(Device(), frame, true, false);
+        std::string lit;
+        const int width = host::FrameWidth(Device().cellWidth);
+        for (int x = 0; x < pixels; ++x) lit += frame[line * width + x] != 0 ? '#' : '.';
+        return lit;
+    }
+    void Put(std::initializer_list<uint8_t> codes) {
+        int column = 1;
+        for (uint8_t code : codes) {
+            Device().cells[CellOffset(column, 1)] = code;
+            Device().cells[CellOffset(column++, 1) + 1] = 0x07;
+        }
+    }
+};
+
+TEST_F(VgaTest, GaugeLineRunsUnbrokenAcrossEightDotCells) {
+    LoadGaugeGlyphs();
+    SetEightDotCells();
+    ASSERT_EQ(Device().cellWidth, 8);
+    Put({182, 183, 183, 184});
+    // From the last pixel of 182 to the first of 184.
+    EXPECT_EQ(ScanLine(7, 32), std::string(7, '.') + std::string(18, '#') + std::string(7, '.'));
+    EXPECT_EQ(ScanLine(3, 32), std::string(8, '.') + ".##..##..##..##." + std::string(8, '.'));
+    EXPECT_EQ(ScanLine(6, 32), std::string(32, '.'));  // the gap above the crossing line
+    Put({182, 183, 184, 32});
+    EXPECT_EQ(ScanLine(7, 32), std::string(7, '.') + std::string(10, '#') + std::string(15, '.'));
+}
+
+TEST_F(VgaTest, NinthColumnRepeatsOnlyForLineGraphics) {
+    Put({196, 183});  // a line-graphics code, then a gauge code position
+    EXPECT_EQ(ScanLine(7, 9), "#########");  // 196's line reaches the ninth column
+    LoadGaugeGlyphs();
+    Put({183, 183});
+    EXPECT_EQ(ScanLine(7, 18), "########.########.");  // 9-dot cells break the gauge line
+}
+
+TEST_F(VgaTest, OnlyTheFiveCodesChange) {
+    const auto before = Device().font;
+    LoadGaugeGlyphs();
+    for (int code = 0; code < 256; ++code) {
+        const bool changed = !std::equal(before.begin() + code * 16, before.begin() + code * 16 + 16,
+                                         Device().font.begin() + code * 16);
+        EXPECT_EQ(changed, code >= 180 && code <= 184) << code;
+    }
+    ResetTextMode();
+    EXPECT_EQ(Device().font, before);
+    EXPECT_EQ(Device().cellWidth, 9);
+}
+
+TEST_F(VgaTest, EightDotCellsKeepTheClockingModesOtherBits) {
+    Device().sequencer[1] = 0x21;  // already 8-dot, screen-off bit set
+    SetEightDotCells();
+    EXPECT_EQ(Device().sequencer[1], 0x21);
+    EXPECT_EQ(Device().miscOutput, 0x63);
+    Device().sequencer[1] = 0x08;
+    SetEightDotCells();
+    EXPECT_EQ(Device().sequencer[1], 0x09);
+}
+
+}  // namespace
