@@ -1,17 +1,24 @@
-// Stand-in until the menu engine lands: waits for Esc.
 #include "menus/main_menu.h"
 
-#include "display/console.h"
+#include "menus/item_actions.h"
+#include "menus/menu_engine.h"
+#include "menus/menu_tables.h"
 #include "shell/session.h"
 
 namespace menus {
 
 void RunMainMenu() {
     shell::SessionState& session = shell::Session();
-    while (display::GetKey() != 27) {
-    }
-    session.lastKey = 27;
-    session.loopState = 2;
+    const MenuDefinition& menu = MAIN_MENU;
+    do {
+        ReadMenuKey();
+        if (session.lastKey == KEY_UP)
+            MoveHighlight(menu, session.mainItem, session.mainItem <= 1 ? menu.itemCount : session.mainItem - 1);
+        if (session.lastKey == KEY_DOWN)
+            MoveHighlight(menu, session.mainItem, session.mainItem >= menu.itemCount ? 1 : session.mainItem + 1);
+        if (session.lastKey == KEY_ENTER) RunItemAction(menu, session.mainItem);
+        if (session.lastKey == KEY_ESC) session.loopState = LOOP_LEAVE_MAIN;
+    } while (session.loopState != LOOP_LEAVE_MAIN);
 }
 
 }  // namespace menus

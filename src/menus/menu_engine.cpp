@@ -1,0 +1,155 @@
+#include "menus/menu_engine.h"
+
+#include "display/console.h"
+#include "display/palette.h"
+#include "menus/item_actions.h"
+#include "menus/menu_tables.h"
+#include "shell/session.h"
+
+namespace menus {
+namespace {
+
+using display::MENU_ENTRY_HIGHLIGHT;
+using display::MENU_ENTRY_NORMAL;
+
+constexpr std::string_view EMPTY_ROW = "             ";  // 13 blanks
+
+int WrapUp(int item, int count) {
+    return item <= 1 ? count : item - 1;
+}
+
+int WrapDown(int item, int count) {
+    return item >= count ? 1 : item + 1;
+}
+
+// Dims the selection into the list, then the whole list.
+void DimList(const MenuDefinition& menu, int selected) {
+    display::GlowDown(MENU_ENTRY_HIGHLIGHT, MENU_GLOW_SPEED);
+    WriteItem(menu, selected, MENU_ENTRY_NORMAL);
+    display::GlowDown(MENU_ENTRY_NORMAL, MENU_GLOW_SPEED);
+}
+
+// Shows a list and lets item `selected` glow up.
+void ShowList(const MenuDefinition& menu, int selected) {
+    DrawItemList(menu);
+    display::GlowUp(MENU_ENTRY_NORMAL, MENU_GLOW_SPEED);
+    WriteItem(menu, selected, MENU_ENTRY_HIGHLIGHT);
+    display::GlowUp(MENU_ENTRY_HIGHLIGHT, MENU_GLOW_SPEED);
+}
+
+bool IsPageBackMenu(const MenuDefinition& menu) {
+    return menu.parentMenu != nullptr && menu.parentMenu != &MAIN_MENU;
+}
+
+}  // namespace
+
+std::string ListText(const MenuItem& item) {
+    if (item.action == ItemAction::STEP_FADE_SPEED) return ShortText(item) + " ";
+    return std::string(item.listText);
+}
+
+std::string ShortText(const MenuItem& item) {
+    if (item.action == ItemAction::STEP_FADE_SPEED)
+        return std::string(item.shortText) + std::to_string(shell::Session().fadeSpeed);
+    return std::string(item.shortText);
+}
+
+uint8_t ReadMenuKey() {
+    uint8_t key = 0;
+    do {
+        key = display::GetKey();
+    } while (key != KEY_UP && key != KEY_DOWN && key != KEY_ENTER && key != KEY_ESC);
+    shell::Session().lastKey = key;
+    return key;
+}
+
+void DrawItemList(const MenuDefinition& menu) {
+    display::SetForeground(MENU_ENTRY_NORMAL);
+    for (int k = 1; k <= MENU_MAX_ITEMS; ++k) {
+        display::MoveCursor(MENU_COLUMN, static_cast<uint8_t>(MENU_FIRST_ROW + k - 1));
+        display::WriteText(k <= menu.itemCount ? ListText(menu.items[k - 1]) : std::string(EMPTY_ROW));
+        display::EndLine();
+    }
+}
+
+void WriteItem(const MenuDefinition& menu, int k, uint8_t colour) {
+    display::SetForeground(colour);
+    display::MoveCursor(MENU_COLUMN, static_cast<uint8_t>(MENU_FIRST_ROW + k - 1));
+    display::WriteText(ShortText(menu.items[k - 1]));
+    display::EndLine();
+}
+
+void MoveHighlight(const MenuDefinition& menu, int from, int to) {
+    shell::SessionState& session = shell::Session();
+    display::GlowDown(MENU_ENTRY_HIGHLIGHT, session.fadeSpeed);
+    WriteItem(menu, from, MENU_ENTRY_NORMAL);
+    WriteItem(menu, to, MENU_ENTRY_HIGHLIGHT);
+    display::GlowUp(MENU_ENTRY_HIGHLIGHT, session.fadeSpeed);
+    (menu.sectionNumber == 0 ? session.mainItem : session.subItem) = static_cast<uint8_t>(to);
+}
+
+void EnterMenu(const MenuDefinition& child) {
+    shell::SessionState& session = shell::Session();
+    ShowList(child, 1);
+    if (!child.tickerTitle.empty()) {
+        session.tickerText = std::string(child.tickerTitle);
+        SectionTicker();
+    }
+    session.section = child.sectionNumber;
+    session.subItem = 1;
+    session.loopState = LOOP_RUNNING;
+}
+
+void OpenMenu(const MenuDefinition& parent, int parentItem, const MenuDefinition& child) {
+    DimList(parent, parentItem);
+    EnterMenu(child);
+    RunSubmenu(child);
+}
+
+void ReturnToParent(const MenuDefinition& menu) {
+    shell::SessionState& session = shell::Session();
+    session.loopState = LOOP_LEAVE_SUBMENU;
+    session.lastKey = 0;
+    DimList(menu, session.subItem);
+    const int selected = menu.parentItem != 0 ? menu.parentItem : session.mainItem;
+    ShowList(*menu.parentMenu, selected);
+    if (menu.parentMenu != &MAIN_MENU) session.subItem = static_cast<uint8_t>(selected);
+}
+
+void SectionTicker() {
+    const std::string& text = shell::Session().tickerText;
+    display::SetForeground(TICKER_COLOUR);
+    const int n = static_cast<int>(text.size());
+    for (int i = 1; i <= n; ++i) {
+        display::WaitMilliseconds(TICKER_STEP_MS);
+        for (int j = i; j >= 1; --j) {
+            display::MoveCursor(static_cast<uint8_t>(81 - j), TICKER_ROW);
+            display::WriteChar(static_cast<uint8_t>(text[i - j]));
+        }
+    }
+}
+
+void RunSubmenu(const MenuDefinition& menu) {
+    shell::SessionState& session = shell::Session();
+    const bool pageBack = IsPageBackMenu(menu);
+    do {
+        ReadMenuKey();
+        if (session.lastKey == KEY_UP) MoveHighlight(menu, session.subItem, WrapUp(session.subItem, menu.itemCount));
+        if (session.lastKey == KEY_DOWN) MoveHighlight(menu, session.subItem, WrapDown(session.subItem, menu.itemCount));
+        if (session.lastKey == KEY_ENTER) RunItemAction(menu, session.subItem);
+        if (pageBack) {
+            if (session.lastKey == KEY_ESC || session.loopState == LOOP_PAGE_BACK) ReturnToParent(menu);
+        } else if (session.lastKey == KEY_ESC) {
+            ReturnToParent(menu);
+        }
+    } while (session.loopState != LOOP_LEAVE_SUBMENU);
+    if (pageBack) {
+        session.section = menu.parentMenu->sectionNumber;
+    } else {
+        session.tickerText = std::string(MAIN_MENU_TITLE);
+        SectionTicker();
+    }
+    session.loopState = LOOP_RUNNING;
+}
+
+}  // namespace menus

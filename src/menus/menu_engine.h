@@ -1,0 +1,72 @@
+// The menu engine: one list area (column 60, rows 15-20), the selection
+// shown by glowing palette entries 1 and 2, the key protocol and the title
+// ticker at row 12, shared by the main menu and every submenu.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace menus {
+
+constexpr uint8_t MENU_COLUMN = 60;
+constexpr uint8_t MENU_FIRST_ROW = 15;
+constexpr int MENU_MAX_ITEMS = 6;
+constexpr uint16_t MENU_GLOW_SPEED = 7;
+constexpr uint8_t TICKER_ROW = 12;
+constexpr uint8_t TICKER_COLOUR = 11;
+constexpr uint16_t TICKER_STEP_MS = 2;
+constexpr uint8_t KEY_UP = 72;
+constexpr uint8_t KEY_DOWN = 80;
+constexpr uint8_t KEY_ENTER = 13;
+constexpr uint8_t KEY_ESC = 27;
+
+constexpr uint8_t LOOP_RUNNING = 0;
+constexpr uint8_t LOOP_LEAVE_MAIN = 2;
+constexpr uint8_t LOOP_LEAVE_SUBMENU = 3;
+constexpr uint8_t LOOP_PAGE_BACK = 4;
+
+enum class ItemAction { OPEN_MENU, READ_ARTICLE, SHOW_SCREEN, PAGE_BACK, STOP_MUSIC, STEP_FADE_SPEED, LEAVE_MAIN_MENU };
+
+struct MenuDefinition;
+
+struct MenuItem {
+    std::string_view listText;   // as the whole list shows it, blank-filled
+    std::string_view shortText;  // the same words alone, for single redraws
+    ItemAction action = ItemAction::READ_ARTICLE;
+    const MenuDefinition* child = nullptr;  // OPEN_MENU
+    uint8_t screen = 0;                     // SHOW_SCREEN: gallery screen,
+    std::string_view title;                 //   its caption title
+    std::string_view credit;                //   and the artist credit
+};
+
+struct MenuDefinition {
+    std::array<MenuItem, MENU_MAX_ITEMS> items{};
+    int itemCount = 0;
+    uint8_t sectionNumber = 0;                // 0: the main menu
+    std::string_view tickerTitle;             // empty: no title animation
+    const MenuDefinition* parentMenu = nullptr;
+    uint8_t parentItem = 0;                   // 0: the item that opened it
+};
+
+// The texts of an item as they stand now (the fade speed item changes).
+std::string ListText(const MenuItem& item);
+std::string ShortText(const MenuItem& item);
+
+uint8_t ReadMenuKey();
+void DrawItemList(const MenuDefinition& menu);
+void WriteItem(const MenuDefinition& menu, int k, uint8_t colour);
+void MoveHighlight(const MenuDefinition& menu, int from, int to);
+void EnterMenu(const MenuDefinition& child);
+void ReturnToParent(const MenuDefinition& menu);
+void SectionTicker();
+
+// Opens child from parent's selected item: dims the parent's list, enters
+// the child and runs its loop until it is left.
+void OpenMenu(const MenuDefinition& parent, int parentItem, const MenuDefinition& child);
+
+// The loop of a submenu; returns when it is left, loopState back at 0.
+void RunSubmenu(const MenuDefinition& menu);
+
+}  // namespace menus
