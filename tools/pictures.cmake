@@ -26,15 +26,16 @@ foreach(pic ${SCREEN_PICTURES})
   list(APPEND GLIMMOX_SCREEN_SOURCES ${out})
 endforeach()
 
-set(READER_FRAME_PIC ${CMAKE_SOURCE_DIR}/content/reader/frame.pic)
-if(EXISTS ${READER_FRAME_PIC})
-  set(out ${GEN_DIR}/screens/reader_frame.cpp)
+file(GLOB READER_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/reader/*.pic)
+foreach(pic ${READER_PICTURES})
+  get_filename_component(stem ${pic} NAME_WE)
+  set(out ${GEN_DIR}/screens/reader_${stem}.cpp)
   add_custom_command(OUTPUT ${out}
-    COMMAND rawscreen ${READER_FRAME_PIC} ${out} --cpp
-    DEPENDS rawscreen ${READER_FRAME_PIC}
+    COMMAND rawscreen ${pic} ${out} --cpp
+    DEPENDS rawscreen ${pic}
     COMMENT "Building the reader frame")
   list(APPEND GLIMMOX_SCREEN_SOURCES ${out})
-endif()
+endforeach()
 
 # The artist's preview: a picture source drawn to PNG as the adapter shows it.
 add_executable(picpreview
