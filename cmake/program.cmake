@@ -29,8 +29,30 @@ if(PRESENTER_SOURCES)
   target_link_libraries(glimmox_presenters PUBLIC glimmox_host PkgConfig::SDL2)
 endif()
 
-add_executable(glimmox ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
-target_link_libraries(glimmox PRIVATE glimmox_system)
+# The linked program, then the program file proper: the same bytes with
+# the gallery's screens appended, the last byte of screen 11 last.
+add_executable(glimmox_bare ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+target_link_libraries(glimmox_bare PRIVATE glimmox_system)
 if(TARGET glimmox_presenters)
-  target_link_libraries(glimmox PRIVATE glimmox_presenters)
+  target_link_libraries(glimmox_bare PRIVATE glimmox_presenters)
 endif()
+set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox.bare)
+
+add_executable(mkgallery ${CMAKE_SOURCE_DIR}/tools/mkgallery.cpp ${CMAKE_SOURCE_DIR}/src/assets/gallery_sizes.cpp)
+target_link_libraries(mkgallery PRIVATE picture_tools)
+set_target_properties(mkgallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+file(GLOB GALLERY_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/gallery/*.pic)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glimmox
+  COMMAND mkgallery $<TARGET_FILE:glimmox_bare> ${CMAKE_BINARY_DIR}/glimmox ${CMAKE_SOURCE_DIR}/content/gallery
+  DEPENDS glimmox_bare mkgallery ${GALLERY_PICTURES}
+  COMMENT "Appending the gallery to the program file")
+add_custom_target(glimmox ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox)
+
+# Installed as one folder (the program finds its files beside itself) with
+# a link on the path. Installed as a plain file: nothing strips the store.
+include(GNUInstallDirs)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/glimmox DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmox)
+install(FILES ${CMAKE_BINARY_DIR}/GLIMMOX1.DAT ${CMAKE_BINARY_DIR}/GLIMMOX1.S3M
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmox OPTIONAL)
+install(CODE "file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
+  file(CREATE_LINK ../${CMAKE_INSTALL_LIBDIR}/glimmox/glimmox \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/glimmox SYMBOLIC)")
