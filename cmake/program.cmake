@@ -46,7 +46,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glimmox
   COMMAND mkgallery $<TARGET_FILE:glimmox_bare> ${CMAKE_BINARY_DIR}/glimmox ${CMAKE_SOURCE_DIR}/content/gallery
   DEPENDS glimmox_bare mkgallery ${GALLERY_PICTURES}
   COMMENT "Appending the gallery to the program file")
-add_custom_target(glimmox ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox)
+add_custom_target(program ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox)
 
 # Installed as one folder (the program finds its files beside itself) with
 # a link on the path. Installed as a plain file: nothing strips the store.

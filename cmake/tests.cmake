@@ -9,7 +9,7 @@ target_compile_definitions(glimmox_tests PRIVATE
   GLIMMOX_BUILD_DIR="${CMAKE_BINARY_DIR}"
   GLIMMOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 # End-to-end tests run the real program and the built content.
-foreach(t glimmox content_all)
+foreach(t program content_all)
   if(TARGET ${t})
     add_dependencies(glimmox_tests ${t})
   endif()

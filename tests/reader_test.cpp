@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "support/run_glimmox.h"
 #include "viewers/article_file.h"
@@ -169,7 +170,8 @@ TEST(Reader, FileErrorsEndWithTheRuntimeErrorReport) {
     for (const auto& row : missing.dump.text) {
         if (row.rfind("Runtime error 002 at ", 0) == 0) {
             shown = true;
-            EXPECT_EQ(row.find_last_not_of(' ') + 1, std::string("Runtime error 002 at 0000:0000.").size()) << row;
+            EXPECT_TRUE(std::regex_search(row, std::regex("^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+                << row;
         }
     }
     EXPECT_TRUE(shown);
