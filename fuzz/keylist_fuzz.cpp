@@ -1,0 +1,14 @@
+// The --keys list parser on any text.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/keylist.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<host::KeyEvent> keys;
+    std::string error;
+    const std::string list(reinterpret_cast<const char*>(data), size);
+    if (!host::ParseKeyList(list, keys, error) && error.empty()) __builtin_trap();
+    return 0;
+}
