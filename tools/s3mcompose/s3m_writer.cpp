@@ -98,6 +98,35 @@ void WriteSampleHeader(const InstrumentSpec& instrument, const SampleData& sampl
     PutText(file, at + 76, "SCRS", 4);
 }
 
+// Room for the sample headers, filled in once the data has its place.
+std::vector<std::size_t> ReserveSampleHeaders(const Song& song, std::size_t pointers,
+                                              std::vector<std::uint8_t>& file) {
+    std::vector<std::size_t> headers;
+    for (std::size_t i = 0; i < song.instruments.size(); ++i) {
+        Put16(file, pointers + 2 * i, AlignToParagraph(file));
+        headers.push_back(file.size());
+        file.resize(file.size() + SAMPLE_HEADER_SIZE, 0);
+    }
+    return headers;
+}
+
+bool WritePatterns(const Song& song, std::size_t pointers, std::vector<std::uint8_t>& file, std::string& problem) {
+    for (std::size_t i = 0; i < song.patterns.size(); ++i) {
+        const std::uint32_t paragraph = AlignToParagraph(file);
+        if (paragraph > MAX_SHORT_POINTER) {
+            problem = "the patterns reach past the first megabyte";
+            return false;
+        }
+        Put16(file, pointers + 2 * i, paragraph);
+        const std::vector<std::uint8_t> packed = PackPattern(song.patterns[i]);
+        const std::size_t at = file.size();
+        file.resize(at + 2, 0);
+        Put16(file, at, static_cast<std::uint32_t>(packed.size() + 2));  // the length counts itself
+        file.insert(file.end(), packed.begin(), packed.end());
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> PackPattern(const Pattern& pattern) {
@@ -141,25 +170,8 @@ bool WriteS3m(const Song& song, const std::vector<SampleData>& samples, std::vec
     for (std::size_t i = 0; i < CHANNEL_SLOTS; ++i) {
         file.push_back(i < song.channels.size() ? static_cast<std::uint8_t>(PAN_VALID | song.channels[i].pan) : 0);
     }
-    std::vector<std::size_t> sampleHeaders;
-    for (std::size_t i = 0; i < song.instruments.size(); ++i) {
-        Put16(file, instrumentPointers + 2 * i, AlignToParagraph(file));
-        sampleHeaders.push_back(file.size());
-        file.resize(file.size() + SAMPLE_HEADER_SIZE, 0);
-    }
-    for (std::size_t i = 0; i < song.patterns.size(); ++i) {
-        const std::uint32_t paragraph = AlignToParagraph(file);
-        if (paragraph > MAX_SHORT_POINTER) {
-            problem = "the patterns reach past the first megabyte";
-            return false;
-        }
-        Put16(file, patternPointers + 2 * i, paragraph);
-        const std::vector<std::uint8_t> packed = PackPattern(song.patterns[i]);
-        const std::size_t at = file.size();
-        file.resize(at + 2, 0);
-        Put16(file, at, static_cast<std::uint32_t>(packed.size() + 2));
-        file.insert(file.end(), packed.begin(), packed.end());
-    }
+    const std::vector<std::size_t> sampleHeaders = ReserveSampleHeaders(song, instrumentPointers, file);
+    if (!WritePatterns(song, patternPointers, file, problem)) return false;
     for (std::size_t i = 0; i < song.instruments.size(); ++i) {
         const std::uint32_t paragraph = AlignToParagraph(file);
         WriteSampleHeader(song.instruments[i], samples[i], paragraph, file, sampleHeaders[i]);

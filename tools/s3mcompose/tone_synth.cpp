@@ -1,8 +1,10 @@
 // The pitched voices. One cycle at C-4 spans `period` samples; the sample
 // runs `length` seconds of envelope, then loops `loop` cycles in which the
 // envelope and the tone colour stand still.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "synth.h"
