@@ -4,6 +4,8 @@ file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/*.cpp)
 add_library(glimmox_host STATIC ${HOST_SOURCES} ${GLIMMOX_FONT_SOURCE})
 target_include_directories(glimmox_host PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(glimmox_host PUBLIC PNG::PNG ZLIB::ZLIB PkgConfig::XMP)
+# SDL2 for its audio only: the sound device plays from SDL's audio thread.
+target_link_libraries(glimmox_host PRIVATE PkgConfig::SDL2)
 
 # The magazine itself: reaches the host only through host/host.h.
 file(GLOB SYSTEM_SOURCES CONFIGURE_DEPENDS

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/machine.h"
+#include "host/sound_device.h"
 
 namespace host {
 namespace {
@@ -105,6 +106,7 @@ KeyPress ReadKey() {
             const KeyEvent key = machine.keys.front();
             machine.keys.pop_front();
             ResyncClock(machine.clock);
+            SoundClockAdvanced();
             return {key.charCode, key.scanCode};
         }
         if (!machine.moreKeysMayCome) EndRun(true, 0);
@@ -150,6 +152,7 @@ void WaitMilliseconds(uint16_t ms) {
     TraceLine(machine.trace, ClockMs(machine.clock), "wait " + std::to_string(ms));
     if (machine.clock.isVirtual) {
         machine.clock.virtualNs += static_cast<int64_t>(ms) * 1000000;
+        SoundClockAdvanced();
         Pump(SteadyNowNs(), false);
         return;
     }
@@ -160,6 +163,7 @@ void WaitMilliseconds(uint16_t ms) {
         struct timespec pause = {static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
         nanosleep(&pause, nullptr);
     }
+    SoundClockAdvanced();
 }
 
 void Beep() {
@@ -218,6 +222,7 @@ void InitMachine(const HostOptions& options) {
     machine.emptyPolls = 0;
     machine.textAttribute = 0x07;
     StartClock(machine.clock, options.clock != ClockKind::REAL);
+    InitSoundDevice(machine);
 }
 
 void AddReleaseHook(std::function<void()> hook) {

@@ -69,6 +69,32 @@ void WaitMilliseconds(uint16_t ms);
 // The PC speaker's beep.
 void Beep();
 
+// --- Sound output (for the sound kit) -------------------------------------
+
+struct SoundFormat {
+    int rate = 44100;  // Hz; clamped by OpenSoundOutput
+    bool eightBit = false;
+    bool mono = false;
+};
+
+// Opens the host's sound output (the sound card, or the --audio recording
+// in its place) in this format; false when there is none.
+bool OpenSoundOutput(SoundFormat& format);
+
+enum class ModuleResult { PLAYING, BAD_MODULE, NO_MEMORY, DEVICE_FAILURE };
+
+// Loads a module from its file's bytes and plays it in the background on
+// the open output, repeating at its loop point; with no output open it
+// plays to nobody. vblankTiming: MOD speed values above 32 set the speed.
+ModuleResult PlayModule(const uint8_t* data, std::size_t size, bool vblankTiming, int extraChannels);
+void StopModule();
+
+// Closes the output; 0, or the errno of finishing the recording.
+int CloseSoundOutput();
+
+// A "sound ..." line of the --trace.
+void NoteSoundCall(const std::string& call);
+
 // --- Files and the program -----------------------------------------------
 
 // Opens a file named by its bare name for reading in binary, looking in the
