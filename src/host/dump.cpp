@@ -61,6 +61,7 @@ std::string DumpJson(const Machine& machine, bool keysUsedUp, int exitCode) {
     out += ",\"cursor\":[" + std::to_string(d.cursorColumn) + "," + std::to_string(d.cursorRow) + "]";
     out += ",\"cellWidth\":" + std::to_string(d.cellWidth);
     out += ",\"attribute\":" + std::to_string(machine.textAttribute);
+    out += ",\"keysLeft\":" + std::to_string(machine.keys.size());
     out += ",\"cells\":";
     AppendHex(out, d.cells.data(), d.cells.size());
     out += ",\"dac\":";

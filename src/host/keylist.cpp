@@ -73,6 +73,8 @@ bool CharacterKey(char ch, unsigned modifiers, KeyEvent& key) {
         key = {0, scan, false};  // Alt+letter: the letter key's scan code
         if (std::isdigit(static_cast<unsigned char>(ch)))
             key.scanCode = static_cast<uint8_t>(ch == '0' ? 129 : 120 + (ch - '1'));
+        if (ch == '-') key.scanCode = 130;
+        if (ch == '=') key.scanCode = 131;
         return scan != 0;
     }
     if (modifiers & MOD_CTRL) {

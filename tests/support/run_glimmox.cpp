@@ -101,6 +101,7 @@ Dump ParseDump(const std::string& json) {
     d.cursorRow = std::stoi(json.substr(json.find(',', at) + 1));
     d.cellWidth = std::stoi(json.substr(ValueStart(json, "cellWidth")));
     d.attribute = std::stoi(json.substr(ValueStart(json, "attribute")));
+    d.keysLeft = std::stol(json.substr(ValueStart(json, "keysLeft")));
     for (auto [key, field] : {std::pair{"cells", &d.cells}, {"dac", &d.dac}, {"font", &d.font}}) {
         at = ValueStart(json, key);
         *field = HexBytes(StringValue(json, at));

@@ -15,6 +15,7 @@ struct Dump {
     int cursorColumn = 0, cursorRow = 0;
     int cellWidth = 0;
     int attribute = 0;
+    long keysLeft = 0;              // typed-ahead keys the program never read
     std::vector<uint8_t> cells, dac, font;
     std::vector<std::string> text;  // 25 rows, UTF-8
 
