@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "pictures/encoder.h"
+#include "host/file_io.h"
 #include "pictures/picture.h"
 
 int main(int argc, char** argv) {
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
                      picture.name.c_str(), natural, natural - picture.length, picture.length);
         return 1;
     }
-    if (!pictures::WriteFileAtomically(argv[2], pictures::CrunchedScreenSource(picture.name, bytes))) {
+    if (!host::WriteFileWhole(argv[2], pictures::CrunchedScreenSource(picture.name, bytes))) {
         std::fprintf(stderr, "crunch: cannot write %s\n", argv[2]);
         return 1;
     }

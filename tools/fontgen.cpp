@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "font/psf.h"
+#include "host/file_io.h"
 #include "pictures/picture.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         out << (i % 16 == 0 ? "\n    " : " ") << static_cast<int>(glyphs[i]) << ",";
     out << "\n};\n\n}  // namespace host\n";
-    if (!pictures::WriteFileAtomically(argv[2], out.str())) {
+    if (!host::WriteFileWhole(argv[2], out.str())) {
         std::fprintf(stderr, "fontgen: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -6,26 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "assets/gallery_sizes.h"
+#include "host/file_io.h"
 #include "pictures/picture.h"
 
 namespace {
-
-bool RawScreen(const pictures::Picture& picture, std::string& bytes) {
-    const char blank = static_cast<char>((picture.bg << 4) | picture.fg);
-    for (int r = 0; r < picture.rows; ++r)
-        for (int c = 0; c < 80; ++c) {
-            const bool inside = static_cast<std::size_t>(r) < picture.lines.size() &&
-                                static_cast<std::size_t>(c) < picture.lines[r].size();
-            bytes += inside ? static_cast<char>(picture.lines[r][c].ch) : ' ';
-            bytes += inside ? static_cast<char>(picture.lines[r][c].attr) : blank;
-        }
-    return true;
-}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mkgallery: %s\n", message.c_str());
@@ -57,14 +44,12 @@ int main(int argc, char** argv) {
         const int rows = assets::ScreenSizeTable[n - 1] / 160;
         if (picture.rows != rows)
             return Fail(sources[n].string() + ": screen " + std::to_string(n) + " must have rows: " + std::to_string(rows));
-        RawScreen(picture, store);
+        store += pictures::RawScreenBytes(picture);
     }
     if (store.size() != static_cast<std::size_t>(assets::GALLERY_STORE_BYTES)) return Fail("store has the wrong size");
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) return Fail(std::string("cannot read ") + argv[1]);
-    std::ostringstream program;
-    program << in.rdbuf();
-    if (!pictures::WriteFileAtomically(argv[2], program.str() + store)) return Fail(std::string("cannot write ") + argv[2]);
+    std::string program;
+    if (!host::ReadFileWhole(argv[1], program)) return Fail(std::string("cannot read ") + argv[1]);
+    if (!host::WriteFileWhole(argv[2], program + store)) return Fail(std::string("cannot write ") + argv[2]);
     chmod(argv[2], 0755);
     return 0;
 }

@@ -4,7 +4,8 @@
 add_library(picture_tools STATIC
   ${CMAKE_SOURCE_DIR}/tools/pictures/picture.cpp
   ${CMAKE_SOURCE_DIR}/tools/pictures/encoder.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/cp437.cpp)
+  ${CMAKE_SOURCE_DIR}/src/host/cp437.cpp
+  ${CMAKE_SOURCE_DIR}/src/host/file_io.cpp)
 target_include_directories(picture_tools PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
 
 add_executable(crunch ${CMAKE_SOURCE_DIR}/tools/crunch.cpp)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/file_io.h"
 #include "pictures/picture.h"
 
 int main(int argc, char** argv) {
@@ -22,19 +23,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rawscreen: %s: needs a 'rows:' header\n", argv[1]);
         return 1;
     }
-    const char blankAttr = static_cast<char>((picture.bg << 4) | picture.fg);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(picture.rows) * 160);
-    for (int r = 0; r < picture.rows; ++r) {
-        for (int c = 0; c < 80; ++c) {
-            const bool inside = static_cast<std::size_t>(r) < picture.lines.size() &&
-                                static_cast<std::size_t>(c) < picture.lines[r].size();
-            bytes += inside ? static_cast<char>(picture.lines[r][c].ch) : ' ';
-            bytes += inside ? static_cast<char>(picture.lines[r][c].attr) : blankAttr;
-        }
-    }
+    const std::string bytes = pictures::RawScreenBytes(picture);
     const std::string out = asSource ? pictures::RawImageSource(picture.name, bytes) : bytes;
-    if (!pictures::WriteFileAtomically(argv[2], out)) {
+    if (!host::WriteFileWhole(argv[2], out)) {
         std::fprintf(stderr, "rawscreen: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -1,8 +1,20 @@
-#include "host/files_out.h"
+#include "host/file_io.h"
 
 #include <cstdio>
 
 namespace host {
+
+bool ReadFileWhole(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    char chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
 
 bool WriteFileWhole(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".tmp";

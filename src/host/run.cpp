@@ -8,7 +8,7 @@
 
 #include "host/dump.h"
 #include "host/machine.h"
-#include "host/files_out.h"
+#include "host/file_io.h"
 
 namespace host {
 namespace {

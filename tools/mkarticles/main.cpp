@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "article_file.h"
+#include "host/file_io.h"
 #include "article_source.h"
 
 namespace {
@@ -62,26 +63,6 @@ bool CollectSources(const std::vector<std::string>& inputs, std::vector<std::str
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
-}
-
 // Longer texts are allowed (the reader lets them run on), but worth a look.
 void NoteOverlongFields(const articles::ArticleSource& article) {
     if (static_cast<int>(article.title.size()) > TITLE_FIELD_CELLS) {
@@ -97,7 +78,7 @@ void NoteOverlongFields(const articles::ArticleSource& article) {
 bool LoadSources(const std::vector<std::string>& files, std::vector<articles::ArticleSource>& sources) {
     for (const std::string& file : files) {
         std::string text;
-        if (!ReadWholeFile(file, text)) {
+        if (!host::ReadFileWhole(file, text)) {
             std::fprintf(stderr, "mkarticles: %s: cannot read the file\n", file.c_str());
             return false;
         }
@@ -135,7 +116,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkarticles: %s\n", articles::DescribeProblem(problem).c_str());
         return 1;
     }
-    if (!WriteFileAtomically(options.output, bytes)) {
+    if (!host::WriteFileWhole(options.output, bytes)) {
         std::fprintf(stderr, "mkarticles: cannot write %s\n", options.output.c_str());
         return 1;
     }

@@ -214,15 +214,18 @@ bool LoadPicture(const std::string& path, Picture& picture, std::string& error) 
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+std::string RawScreenBytes(const Picture& picture) {
+    const char blank = static_cast<char>((picture.bg << 4) | picture.fg);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(picture.rows) * 160);
+    for (int r = 0; r < picture.rows; ++r)
+        for (int c = 0; c < 80; ++c) {
+            const bool inside = static_cast<std::size_t>(r) < picture.lines.size() &&
+                                static_cast<std::size_t>(c) < picture.lines[r].size();
+            bytes += inside ? static_cast<char>(picture.lines[r][c].ch) : ' ';
+            bytes += inside ? static_cast<char>(picture.lines[r][c].attr) : blank;
+        }
+    return bytes;
 }
 
 namespace {

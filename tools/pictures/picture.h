@@ -30,8 +30,9 @@ struct Picture {
 // error to "file:line: what is wrong".
 bool LoadPicture(const std::string& path, Picture& picture, std::string& error);
 
-// Writes bytes to path whole or not at all; false on failure.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+// The raw cells of a picture with `rows`: rows x 160 bytes; cells a row
+// does not reach are blanks in the default colours.
+std::string RawScreenBytes(const Picture& picture);
 
 // A C++ source defining one constant byte string with the given length:
 //   extern const display::CrunchedScreen NAME{DATA, LENGTH};  (crunched)

@@ -2,6 +2,7 @@
 // Builds a Scream Tracker 3 module from a song source: synthesises every
 // instrument from its recipe, packs the patterns and writes the file.
 // Nothing is written unless the whole song passes.
+#include "host/file_io.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -37,15 +38,6 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     return !options.input.empty() && !options.output.empty();
 }
 
-bool ReadFile(const std::string& name, std::string& text) {
-    std::ifstream stream(name, std::ios::binary);
-    if (!stream) return false;
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
 bool RenderAll(const Song& song, const std::string& source, std::vector<SampleData>& samples) {
     for (const InstrumentSpec& instrument : song.instruments) {
         SampleData sample;
@@ -60,12 +52,6 @@ bool RenderAll(const Song& song, const std::string& source, std::vector<SampleDa
     return true;
 }
 
-bool WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream stream(name, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(stream);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +61,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text;
-    if (!ReadFile(options.input, text)) {
+    if (!host::ReadFileWhole(options.input, text)) {
         std::fprintf(stderr, "s3mcompose: cannot read %s\n", options.input.c_str());
         return 1;
     }
@@ -92,9 +78,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "s3mcompose: %s: %s\n", options.input.c_str(), error.c_str());
         return 1;
     }
-    if (!WriteFile(options.output, module)) {
+    if (!host::WriteFileWhole(options.output, std::string(module.begin(), module.end()))) {
         std::fprintf(stderr, "s3mcompose: cannot write %s\n", options.output.c_str());
-        std::remove(options.output.c_str());
         return 1;
     }
     return 0;
