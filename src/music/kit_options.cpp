@@ -3,8 +3,7 @@
 namespace music {
 namespace {
 
-constexpr std::size_t MAX_DECIMAL_DIGITS = 9;  // stays inside 32 bits
-constexpr std::size_t MAX_HEX_DIGITS = 7;
+constexpr int64_t MAX_VALUE = INT32_MAX;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -13,40 +12,42 @@ int HexDigit(char c) {
     return -1;
 }
 
+// A refused mode changes nothing; of two contrary characters the later wins.
 KitError ApplyOutputMode(std::string_view modes, SoundSettings& settings) {
+    if (modes.find_first_not_of("81ms") != std::string_view::npos) return KitError::INVALID_OUTPUT_MODE_CHARACTER;
     for (char c : modes) {
-        switch (c) {
-        case '8': settings.outputMode = static_cast<uint8_t>((settings.outputMode & ~OUTPUT_16BIT) | OUTPUT_8BIT); break;
-        case '1': settings.outputMode = static_cast<uint8_t>((settings.outputMode & ~OUTPUT_8BIT) | OUTPUT_16BIT); break;
-        case 'm': settings.outputMode = static_cast<uint8_t>((settings.outputMode & ~OUTPUT_STEREO) | OUTPUT_MONO); break;
-        case 's': settings.outputMode = static_cast<uint8_t>((settings.outputMode & ~OUTPUT_MONO) | OUTPUT_STEREO); break;
-        default: return KitError::INVALID_OUTPUT_MODE_CHARACTER;
-        }
+        const bool sizeBit = c == '8' || c == '1';
+        const uint8_t set = c == '8' ? OUTPUT_8BIT : c == '1' ? OUTPUT_16BIT : c == 'm' ? OUTPUT_MONO : OUTPUT_STEREO;
+        const uint8_t group = sizeBit ? OUTPUT_8BIT | OUTPUT_16BIT : OUTPUT_MONO | OUTPUT_STEREO;
+        settings.outputMode = static_cast<uint8_t>((settings.outputMode & ~group) | set);
     }
     return KitError::NONE;
 }
 
 }  // namespace
 
+// A value too large for 32 bits does not parse either.
 int32_t ParseKitDecimal(std::string_view text) {
-    if (text.empty() || text.size() > MAX_DECIMAL_DIGITS) return 0;
-    int32_t value = 0;
+    if (text.empty()) return 0;
+    int64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return 0;
         value = value * 10 + (c - '0');
+        if (value > MAX_VALUE) return 0;
     }
-    return value;
+    return static_cast<int32_t>(value);
 }
 
 int32_t ParseKitHex(std::string_view text) {
-    if (text.empty() || text.size() > MAX_HEX_DIGITS) return 0;
-    int32_t value = 0;
+    if (text.empty()) return 0;
+    int64_t value = 0;
     for (char c : text) {
         const int digit = HexDigit(c);
         if (digit < 0) return 0;
         value = value * 16 + digit;
+        if (value > MAX_VALUE) return 0;
     }
-    return value;
+    return static_cast<int32_t>(value);
 }
 
 KitError ApplyKitOption(std::string_view option, SoundSettings& settings) {
