@@ -121,6 +121,7 @@ Host options (all start with --, the magazine never sees them):
 Host keys (never passed to the magazine):
   window:   Alt+Enter or F11 full screen, F12 screenshot, Ctrl+Insert copy
             the screen text
+  window and terminal: F9 mutes and unmutes the music
 )";
 }
 
