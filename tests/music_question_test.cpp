@@ -208,9 +208,9 @@ TEST(MusicQuestionRun, NoNeverCallsTheKitNorReadsItsOptions) {
     for (const auto& row : r.dump.text) EXPECT_EQ(row.find("MIDAS"), std::string::npos) << row;
 }
 
+// With the built module, found beside the program.
 TEST(MusicQuestionRun, YesStartsTheKitAnimatesAndPlaysTheModule) {
-    const std::string dir = DirWithModule("yes", TinyS3m());
-    const RunResult r = RunGlimmox({"--keys=y,Esc", "/NS"}, dir);
+    const RunResult r = RunGlimmox({"--keys=y,Esc", "/NS"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.dump.exitCode, 0);
     EXPECT_EQ(SoundCalls(r.trace), (std::vector<std::string>{"reset", "env", "cmdline 2 0", "start 5",
@@ -234,7 +234,6 @@ TEST(MusicQuestionRun, YesStartsTheKitAnimatesAndPlaysTheModule) {
         }
     }
     EXPECT_EQ(loadMs - after.front().ms, 2200);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(MusicQuestionRun, ShiftF6AndCapitalYAnswerYes) {

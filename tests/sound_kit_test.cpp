@@ -186,9 +186,8 @@ TEST(SoundKitRun, RecordingHoldsTheBuiltModuleFromItsStartInStepWithTheClock) {
 
 TEST(SoundKitRun, RecordingFallsSilentWhenMusicIsTurnedOff) {
     const std::string dir = MakeTempDir("recordoff");
-    WriteFile(dir + "/GLIMMOX1.S3M", TinyS3m());
     const std::string wav = dir + "/music.wav";
-    const RunResult r = RunGlimmox({"--keys=y,Down*4,Enter,Enter,Esc,Esc", "--audio=" + wav, "/NS"}, dir);
+    const RunResult r = RunGlimmox({"--keys=y,Down*4,Enter,Enter,Esc,Esc", "--audio=" + wav, "/NS"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const Wav w = ReadWav(wav);
     ASSERT_EQ(w.rate, 44100);
