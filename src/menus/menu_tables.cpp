@@ -57,15 +57,23 @@ const MenuDefinition REVIEWS_MENU = {
       Article("glyphpad     ", "glyphpad")}},
     5, 3, "     r e v i e w s        ", &MAIN_MENU, 0};
 
-#include "menus/top_ten_entries.inc"
-
+// The top ten: each art piece's file name, its caption ("... top ten")
+// and its artist's credit.
 const MenuDefinition TOP_TEN_PAGE_1 = {
-    {{TOP_TEN_ENTRY_1, TOP_TEN_ENTRY_2, TOP_TEN_ENTRY_3, TOP_TEN_ENTRY_4, TOP_TEN_ENTRY_5,
+    {{Screen("neonsky.bin  ", "neonsky.bin", 1, "neonsky.bin top ten", "murkwave [drevna]"),
+      Screen("wyrmfire.ans ", "wyrmfire.ans", 2, "wyrmfire.ans top ten", "skarn [oxbloom]"),
+      Screen("orbital.bin  ", "orbital.bin", 3, "orbital.bin top ten", "quasarine [skelf]"),
+      Screen("abyssal.ans  ", "abyssal.ans", 4, "abyssal.ans top ten", "krill [abyssia]"),
+      Screen("archmage.bin ", "archmage.bin", 5, "archmage.bin top ten", "quillon [runeshard]"),
       Open("more ...     ", "more ...", &TOP_TEN_PAGE_2)}},
     6, 4, " t h e   t o p   t e n    ", &MAIN_MENU, 0};
 
 const MenuDefinition TOP_TEN_PAGE_2 = {
-    {{TOP_TEN_ENTRY_6, TOP_TEN_ENTRY_7, TOP_TEN_ENTRY_8, TOP_TEN_ENTRY_9, TOP_TEN_ENTRY_10,
+    {{Screen("spires.ans   ", "spires.ans", 6, "spires.ans top ten", "oriel [duskfen]"),
+      Screen("biomorph.ans ", "biomorph.ans", 7, "biomorph.ans top ten", "ghoulie [marrow]"),
+      Screen("sphinx.ans   ", "sphinx.ans", 8, "sphinx.ans top ten", "kestrel [ankhtek]"),
+      Screen("mechwalk.bin ", "mechwalk.bin", 9, "mechwalk.bin top ten", "rivet [gearbx]"),
+      Screen("joyride.ans  ", "joyride.ans", 10, "joyride.ans top ten", "pixelgrub [hexdrive]"),
       Plain("less ...     ", "less ...", A::PAGE_BACK)}},
     6, 5, {}, &TOP_TEN_PAGE_1, 1};
 
