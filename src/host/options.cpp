@@ -114,13 +114,18 @@ Host options (all start with --, the magazine never sees them):
   --interpolation=nearest|linear|spline
   --colors=24bit|256|16  terminal colours (default: what the terminal says)
   --aspect=square        window: square pixels instead of the CRT's 4:3
-  --integer              window: whole-number scaling only
+  --integer              window: whole-number scaling only (the picture
+                         may lose its 4:3 shape)
   --fullscreen           window: start full screen
   --help, --version
 
 Host keys (never passed to the magazine):
-  window:   Alt+Enter or F11 full screen, F12 screenshot, Ctrl+Insert copy
-            the screen text
+  window:   Alt+Enter or F11 full screen, F12 screenshot (glimmox-NNN.png in
+            the current directory), Ctrl+Insert copy the screen text,
+            F9 music on/off; closing the window ends the magazine as
+            Ctrl+Break does
+  terminal: F9 music on/off
+  both:     Ctrl+C or Ctrl+Break ends the magazine at once
   window and terminal: F9 mutes and unmutes the music
 )";
 }
