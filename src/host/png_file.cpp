@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "host/file_io.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -46,16 +48,16 @@ bool WriteRows(std::FILE* file, const uint32_t* pixels, int width, int height, i
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, int scaleX,
               int scaleY) {
-    const std::string temp = path + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    const std::string staging = StagingPath(path);
+    std::FILE* file = std::fopen(staging.c_str(), "wb");
     if (!file) return false;
     const bool written = WriteRows(file, pixels, width, height, scaleX, scaleY);
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!written || !closed) {
+        DiscardStaged(staging, path);
         return false;
     }
-    return true;
+    return CommitStaged(staging, path);
 }
 
 }  // namespace host

@@ -21,14 +21,14 @@ std::vector<Presenter>& Registry() {
 // Output files are written at the end; find out now whether they can be.
 bool CheckWritable(const std::string& path, std::string& error) {
     if (path.empty()) return true;
-    const std::string temp = path + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "w");
+    const std::string staging = StagingPath(path);
+    std::FILE* file = std::fopen(staging.c_str(), "a");
     if (!file) {
         error = "glimmox: cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     std::fclose(file);
-    std::remove(temp.c_str());
+    DiscardStaged(staging, path);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "host/sound_device.h"
 
+#include "host/file_io.h"
+
 #include <SDL.h>
 #include <xmp.h>
 
@@ -29,7 +31,8 @@ constexpr int64_t NS_PER_SECOND = 1000000000;
 struct Recording {
     bool requested = false;
     std::string path;
-    std::FILE* file = nullptr;  // path + ".tmp" once the format is known
+    std::FILE* file = nullptr;  // the staging file, once the format is known
+    std::string staging;
     SoundFormat format;
     int64_t frames = 0;
     int error = 0;
@@ -113,7 +116,8 @@ void CloseCard() {
 void StartRecordingFile(const SoundFormat& format) {
     Recording& r = sound.recording;
     r.format = format;
-    r.file = std::fopen((r.path + ".tmp").c_str(), "wb");
+    r.staging = StagingPath(r.path);
+    r.file = std::fopen(r.staging.c_str(), "wb");
     if (!r.file) {
         r.error = errno;
         return;
@@ -152,16 +156,15 @@ int FinishRecording() {
     if (!r.file) return r.error;
     const uint64_t bytes = static_cast<uint64_t>(r.frames) * static_cast<uint64_t>(BytesPerFrame(r.format));
     const std::string header = WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
-    if (!r.error && (std::fseek(r.file, 0, SEEK_SET) != 0 ||
-                     std::fwrite(header.data(), 1, header.size(), r.file) != header.size()))
+    // A recording into a pipe or device keeps its opening header.
+    const bool inPlace = r.staging == r.path;
+    if (!r.error && !inPlace &&
+        (std::fseek(r.file, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), r.file) != header.size()))
         r.error = errno ? errno : EIO;
     if (std::fclose(r.file) != 0 && !r.error) r.error = errno ? errno : EIO;
     r.file = nullptr;
-    const std::string temp = r.path + ".tmp";
-    if (r.error || std::rename(temp.c_str(), r.path.c_str()) != 0) {
-        if (!r.error) r.error = errno;
-        std::remove(temp.c_str());
-    }
+    if (r.error) DiscardStaged(r.staging, r.path);
+    else if (!CommitStaged(r.staging, r.path)) r.error = errno ? errno : EIO;
     return r.error;
 }
 
@@ -228,7 +231,7 @@ void InitSoundDevice(Machine& machine) {
     CloseSoundOutput();
     if (sound.recording.file) {
         std::fclose(sound.recording.file);
-        std::remove((sound.recording.path + ".tmp").c_str());
+        DiscardStaged(sound.recording.staging, sound.recording.path);
     }
     sound.recording = Recording{};
     sound.recording.requested = !machine.options.audioPath.empty();

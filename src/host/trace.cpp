@@ -1,5 +1,7 @@
 #include "host/trace.h"
 
+#include "host/file_io.h"
+
 namespace host {
 namespace {
 
@@ -15,7 +17,7 @@ void FlushDacRun(Trace& trace) {
 
 bool OpenTrace(Trace& trace, const std::string& path) {
     trace.path = path;
-    trace.file = std::fopen((path + ".tmp").c_str(), "w");
+    trace.file = std::fopen(StagingPath(path).c_str(), "w");
     return trace.file != nullptr;
 }
 
@@ -43,8 +45,9 @@ void CloseTrace(Trace& trace) {
     FlushDacRun(trace);
     const bool ok = std::fclose(trace.file) == 0;
     trace.file = nullptr;
-    const std::string temp = trace.path + ".tmp";
-    if (!ok || std::rename(temp.c_str(), trace.path.c_str()) != 0) std::remove(temp.c_str());
+    const std::string staging = StagingPath(trace.path);
+    if (ok) CommitStaged(staging, trace.path);
+    else DiscardStaged(staging, trace.path);
 }
 
 }  // namespace host
