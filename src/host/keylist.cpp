@@ -51,7 +51,7 @@ constexpr Named EXTENDED[] = {
 };
 
 bool FunctionKey(const std::string& name, unsigned modifiers, KeyEvent& key) {
-    if (name.size() < 2 || name[0] != 'f' || !std::all_of(name.begin() + 1, name.end(), ::isdigit))
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'f' || !std::all_of(name.begin() + 1, name.end(), ::isdigit))
         return false;
     const int n = std::stoi(name.substr(1));
     if (n < 1 || n > 10) return false;
