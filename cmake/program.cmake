@@ -30,6 +30,15 @@ if(PRESENTER_SOURCES)
   add_library(glimmox_presenters OBJECT ${PRESENTER_SOURCES})
   target_link_libraries(glimmox_presenters PUBLIC glimmox_host PkgConfig::SDL2)
 endif()
+# The tests use the presenters' parts directly, and the window's tests read
+# the picture back from the X server (Xlib, which SDL2's headers bring).
+function(glimmox_presenters_in_tests)
+  if(TARGET glimmox_tests AND TARGET glimmox_presenters)
+    find_package(X11 REQUIRED)
+    target_link_libraries(glimmox_tests PRIVATE glimmox_presenters X11::X11)
+  endif()
+endfunction()
+cmake_language(DEFER CALL glimmox_presenters_in_tests)
 
 # The linked program, then the program file proper: the same bytes with
 # the gallery's screens appended, the last byte of screen 11 last.

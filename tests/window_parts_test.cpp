@@ -1,0 +1,275 @@
+// The window presenter's parts: the picture's place and shape, the sharp
+// scaler, which cells a change must redraw, SDL keys as PC keys, and the
+// screenshot file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "host/device.h"
+#include "host/render.h"
+#include "host/window/window_frame.h"
+#include "host/window/window_keys.h"
+#include "host/window/window_layout.h"
+#include "host/window/window_scaler.h"
+#include "host/window/window_shot.h"
+#include "support/run_glimmox.h"
+
+namespace {
+
+// --- Layout ----------------------------------------------------------------
+
+TEST(WindowLayout, PictureKeepsItsShapeAndPlace) {
+    struct Case {
+        int outWidth, outHeight, frameWidth;
+        bool square, integer;
+        host::PictureRect rect;
+    };
+    const Case cases[] = {
+        {1440, 1080, 720, false, false, {0, 0, 1440, 1080}},
+        {1440, 1080, 640, false, false, {0, 0, 1440, 1080}},  // 8-dot cells: the same 4:3 picture
+        {1920, 1080, 720, false, false, {240, 0, 1440, 1080}},
+        {1000, 1000, 640, false, false, {0, 125, 1000, 750}},
+        {1920, 1080, 720, true, false, {0, 6, 1920, 1067}},
+        {1920, 1080, 640, true, false, {96, 0, 1728, 1080}},
+        {1920, 1080, 720, false, true, {240, 140, 1440, 800}},
+        {1920, 1080, 640, true, true, {320, 140, 1280, 800}},
+        {500, 300, 640, false, true, {50, 0, 400, 300}},  // smaller than the frame: fitted all the same
+    };
+    for (const Case& c : cases) {
+        const host::PictureRect r = host::PictureLayout(c.outWidth, c.outHeight, c.frameWidth, 400, c.square, c.integer);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
+                  (std::vector<int>{c.rect.x, c.rect.y, c.rect.width, c.rect.height}))
+            << c.outWidth << "x" << c.outHeight << " frame " << c.frameWidth << (c.square ? " square" : "")
+            << (c.integer ? " integer" : "");
+    }
+}
+
+TEST(WindowLayout, FirstWindowLeavesRoomOnTheDesktop) {
+    int w = 0, h = 0;
+    host::ComfortableWindowSize(1600, 1200, 720, 400, false, w, h);
+    EXPECT_EQ(w, 1440);
+    EXPECT_EQ(h, 1080);
+    host::ComfortableWindowSize(1920, 1040, 720, 400, false, w, h);
+    EXPECT_EQ(h, 936);
+    EXPECT_EQ(w, 1248);
+    host::ComfortableWindowSize(1024, 2000, 720, 400, true, w, h);  // a portrait screen: width decides
+    EXPECT_EQ(w, 922);
+    EXPECT_EQ(h, 512);
+}
+
+// --- Scaler ----------------------------------------------------------------
+
+TEST(WindowScaler, BlendWeighsTheTwoColours) {
+    EXPECT_EQ(host::Blend(0x123456, 0xABCDEF, 256), 0x123456u);
+    EXPECT_EQ(host::Blend(0x123456, 0xABCDEF, 0), 0xABCDEFu);
+    EXPECT_EQ(host::Blend(0xFF0000, 0x0000FF, 128), 0x7F007Fu);
+    EXPECT_EQ(host::Blend(0xFFFFFF, 0xFFFFFF, 77), 0xFFFFFFu);
+}
+
+// Every source pixel shows as whole output pixels with at most one mixed
+// pixel at each edge, and gets its share of the output.
+TEST(WindowScaler, EachSourcePixelCoversItsShareWithOneSoftEdge) {
+    const std::pair<int, int> sizes[] = {{400, 1080}, {720, 1067}, {640, 921}, {400, 400}, {400, 401}, {640, 1280}};
+    for (auto [n, d] : sizes) {
+        const host::AxisMap map = host::MapAxis(n, d);
+        std::vector<double> share(static_cast<std::size_t>(n));
+        std::vector<int> mixed(static_cast<std::size_t>(n));
+        for (int i = 0; i < d; ++i) {
+            const int s = map.index[i];
+            share[s] += map.weight[i] / 256.0;
+            if (map.weight[i] < 256) {
+                share[s + 1] += (256 - map.weight[i]) / 256.0;
+                ++mixed[s];
+            }
+        }
+        for (int s = 0; s < n; ++s) {
+            EXPECT_NEAR(share[s], static_cast<double>(d) / n, 0.01) << n << "->" << d << " pixel " << s;
+            EXPECT_LE(mixed[s], 1) << n << "->" << d << " pixel " << s;
+        }
+        if (d % n == 0) {
+            for (int i = 0; i < d; ++i) EXPECT_EQ(map.weight[i], 256) << n << "->" << d;
+        }
+    }
+}
+
+// Scaling only the output span of a changed region leaves the picture
+// exactly as a scale of the whole frame would.
+TEST(WindowScaler, RegionUpdateEqualsWholeScale) {
+    const int w = 640, h = 400, dw = 1067, dh = 803;
+    std::mt19937 random(7);
+    std::vector<uint32_t> frame(static_cast<std::size_t>(w) * h);
+    for (uint32_t& p : frame) p = random() & 0xFFFFFF;
+    host::Scaler scaler;
+    host::PrepareScaler(scaler, w, h, dw, dh);
+    std::vector<uint32_t> picture(static_cast<std::size_t>(dw) * dh);
+    host::ScaleRegion(scaler, frame.data(), picture.data(), dw, 0, 0, dw, dh);
+    for (int y = 160; y < 176; ++y)
+        for (int x = 72; x < 80; ++x) frame[static_cast<std::size_t>(y) * w + x] = 0xFFFFFF;  // one cell
+    int x0, x1, y0, y1;
+    host::DestSpan(scaler.x, 72, 80, x0, x1);
+    host::DestSpan(scaler.y, 160, 176, y0, y1);
+    host::ScaleRegion(scaler, frame.data(), picture.data(), dw, x0, y0, x1, y1);
+    std::vector<uint32_t> whole(static_cast<std::size_t>(dw) * dh);
+    host::ScaleRegion(scaler, frame.data(), whole.data(), dw, 0, 0, dw, dh);
+    EXPECT_TRUE(picture == whole);
+    EXPECT_LT((x1 - x0) * (y1 - y0), 20 * 40) << "the span is about one cell";
+}
+
+// --- Which cells to draw -----------------------------------------------------
+
+class WindowFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::SetTextMode(device);
+        Put(60, 15, "introduction", 0x02);
+        Put(60, 16, "articles", 0x01);
+        Put(1, 25, "issue", 0x47);
+        device.cursorColumn = 1;
+        device.cursorRow = 17;
+        host::RememberShown(shown, device, true, true);
+    }
+    void Put(int column, int row, const std::string& text, uint8_t attribute) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const int at = (row - 1) * 160 + (column - 1 + static_cast<int>(i)) * 2;
+            device.cells[at] = static_cast<uint8_t>(text[i]);
+            device.cells[at + 1] = attribute;
+        }
+    }
+    std::vector<int> Box(bool cursorOn = true, bool blinkOn = true) {
+        const host::CellBox b = host::ChangedCells(device, shown, cursorOn, blinkOn);
+        if (b.Empty()) return {};
+        return {b.column0, b.row0, b.column1, b.row1};
+    }
+    host::TextDevice device;
+    host::ShownFrame shown;
+};
+
+TEST_F(WindowFrame, NothingChangedNothingDrawn) {
+    EXPECT_EQ(Box(), std::vector<int>{});
+}
+
+TEST_F(WindowFrame, ChangedCellsOnly) {
+    Put(10, 3, "x", 0x07);
+    EXPECT_EQ(Box(), (std::vector<int>{9, 2, 10, 3}));
+}
+
+TEST_F(WindowFrame, DacChangeRedrawsTheCellsInThatColour) {
+    device.dac[1 * 3] = 30;  // entry 1: the menu's normal entries
+    EXPECT_EQ(Box(), (std::vector<int>{59, 15, 67, 16}));
+    host::RememberShown(shown, device, true, true);
+    device.dac[4 * 3] = 0;  // a background colour ("issue" on red)
+    EXPECT_EQ(Box(), (std::vector<int>{0, 24, 5, 25}));
+    host::RememberShown(shown, device, true, true);
+    device.dac[10 * 3] = 63;  // an entry no text colour shows
+    EXPECT_EQ(Box(), std::vector<int>{});
+}
+
+TEST_F(WindowFrame, CursorBlinkAndMoveRedrawItsCells) {
+    EXPECT_EQ(Box(false), (std::vector<int>{0, 16, 1, 17}));
+    device.cursorColumn = 80;
+    device.cursorRow = 17;
+    EXPECT_EQ(Box(), (std::vector<int>{0, 16, 80, 17}));
+}
+
+TEST_F(WindowFrame, BlinkPhaseRedrawsBlinkingCellsOnly) {
+    EXPECT_EQ(Box(true, false), std::vector<int>{});
+    Put(5, 5, "b", 0x87);
+    host::RememberShown(shown, device, true, true);
+    EXPECT_EQ(Box(true, false), (std::vector<int>{4, 4, 5, 5}));
+}
+
+TEST_F(WindowFrame, FontOrCellWidthRedrawsEverything) {
+    device.font[65 * 16 + 3] ^= 0xFF;
+    EXPECT_EQ(Box(), (std::vector<int>{0, 0, 80, 25}));
+    host::RememberShown(shown, device, true, true);
+    device.cellWidth = 8;
+    EXPECT_EQ(Box(), (std::vector<int>{0, 0, 80, 25}));
+}
+
+TEST_F(WindowFrame, RowsRenderedInPartsMatchTheWholeFrame) {
+    std::vector<uint32_t> parts;
+    host::RenderRows(device, 0, 25, true, true, parts);
+    Put(62, 16, "ZZ", 0x4E);
+    device.cursorRow = 16;
+    host::RenderRows(device, 15, 17, true, true, parts);
+    host::RenderRows(device, 16, 17, true, true, parts);  // the old cursor row
+    std::vector<uint32_t> whole;
+    host::RenderDevice(device, whole, true, true);
+    EXPECT_TRUE(parts == whole);
+}
+
+// --- Keys --------------------------------------------------------------------
+
+std::string Describe(const std::optional<host::KeyEvent>& key) {
+    if (!key) return "none";
+    return std::to_string(key->charCode) + "," + std::to_string(key->scanCode) + (key->isBreak ? ",break" : "");
+}
+
+TEST(WindowKeys, KeyPressesWithoutTextBecomePcKeys) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        const char* key;
+    };
+    const Case cases[] = {
+        {SDLK_UP, KMOD_NONE, "0,72"},          {SDLK_UP, KMOD_LCTRL, "0,141"},
+        {SDLK_PAGEDOWN, KMOD_NONE, "0,81"},    {SDLK_HOME, KMOD_LALT, "0,151"},
+        {SDLK_KP_8, KMOD_NONE, "0,72"},        {SDLK_KP_8, KMOD_NUM, "none"},  // its text comes instead
+        {SDLK_KP_3, KMOD_NONE, "0,81"},        {SDLK_KP_ENTER, KMOD_NUM, "13,28"},
+        {SDLK_F1, KMOD_NONE, "0,59"},          {SDLK_F1, KMOD_LSHIFT, "0,84"},
+        {SDLK_F10, KMOD_RCTRL, "0,103"},       {SDLK_F11, KMOD_NONE, "0,133"},
+        {SDLK_RETURN, KMOD_NONE, "13,28"},     {SDLK_ESCAPE, KMOD_NONE, "27,1"},
+        {SDLK_BACKSPACE, KMOD_NONE, "8,14"},   {SDLK_TAB, KMOD_LSHIFT, "0,15"},
+        {SDLK_a, KMOD_NONE, "none"},           {SDLK_a, KMOD_LSHIFT, "none"},
+        {SDLK_a, KMOD_LCTRL, "1,30"},          {SDLK_c, KMOD_RCTRL, "3,46,break"},
+        {SDLK_x, KMOD_LALT, "0,45"},           {SDLK_q, KMOD_RALT, "none"},  // AltGr: the layout's text
+        {SDLK_1, KMOD_LALT, "0,120"},
+    };
+    for (const Case& c : cases) {
+        SDL_Keysym keysym{};
+        keysym.sym = c.sym;
+        keysym.mod = c.mod;
+        EXPECT_EQ(Describe(host::PressedKey(keysym)), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+    }
+}
+
+TEST(WindowKeys, TextBecomesCodePage437Characters) {
+    const auto keys = host::TypedKeys("aY\xC3\xA9\xE2\x82\xAC ");
+    ASSERT_EQ(keys.size(), 4u);  // the euro sign has no code
+    EXPECT_EQ(Describe(keys[0]), "97,30");
+    EXPECT_EQ(Describe(keys[1]), "89,21");
+    EXPECT_EQ(Describe(keys[2]), "130,0");
+    EXPECT_EQ(Describe(keys[3]), "32,57");
+}
+
+// --- Screenshots -------------------------------------------------------------
+
+std::pair<int, int> PngSize(const std::string& path) {
+    const std::string bytes = testing_support::ReadFile(path);
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<uint8_t>(bytes[at]) << 24) | (static_cast<uint8_t>(bytes[at + 1]) << 16) |
+               (static_cast<uint8_t>(bytes[at + 2]) << 8) | static_cast<uint8_t>(bytes[at + 3]);
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(WindowShot, FourByThreeAtTwiceTheWidthUnderAFreeName) {
+    const std::string dir = testing_support::MakeTempDir("window-shot");
+    std::ofstream(dir + "/glimmox-001.png") << "taken";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    host::TextDevice device;
+    host::SetTextMode(device);
+    EXPECT_EQ(host::SaveScreenshot(device, true, true), "glimmox-002.png");
+    device.cellWidth = 8;
+    EXPECT_EQ(host::SaveScreenshot(device, true, true), "glimmox-003.png");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(testing_support::ReadFile(dir + "/glimmox-001.png"), "taken");
+    EXPECT_EQ(PngSize(dir + "/glimmox-002.png"), (std::pair<int, int>{1440, 1080}));
+    EXPECT_EQ(PngSize(dir + "/glimmox-003.png"), (std::pair<int, int>{1280, 960}));
+}
+
+}  // namespace
