@@ -1,0 +1,286 @@
+#include "support/presenter_support.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace testing_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string TmuxCommand(const Tmux& tmux, const std::string& arguments) {
+    return "tmux -L " + tmux.socket + " " + arguments;
+}
+
+int StatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+bool HaveTool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string ShellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, std::chrono::milliseconds step) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(step);
+    }
+    return done();
+}
+
+Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& workDir,
+            const std::string& outPath, const std::string& errPath) {
+    Child child;
+    child.pid = fork();
+    if (child.pid != 0) return child;
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (const std::string& e : env) putenv(strdup(e.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
+int WaitExit(Child& child, std::chrono::milliseconds limit) {
+    int status = 0;
+    const bool done = WaitUntil([&] { return waitpid(child.pid, &status, WNOHANG) == child.pid; }, limit,
+                                std::chrono::milliseconds(5));
+    if (done) {
+        child.pid = -1;
+        return StatusOf(status);
+    }
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, &status, 0);
+    child.pid = -1;
+    return -1;
+}
+
+// --- tmux ------------------------------------------------------------------
+
+Tmux StartTmux(const std::string& command, int width, int height) {
+    static int serial = 0;
+    Tmux tmux{"glimmox-test-" + std::to_string(getpid()) + "-" + std::to_string(++serial)};
+    Shell(TmuxCommand(tmux, "-f /dev/null new-session -d -x " + std::to_string(width) + " -y " +
+                                std::to_string(height) + " " + ShellQuoted(command)));
+    return tmux;
+}
+
+void StopTmux(const Tmux& tmux) {
+    Shell(TmuxCommand(tmux, "kill-server 2>/dev/null"));
+}
+
+std::string CapturePane(const Tmux& tmux, bool escapes) {
+    return Shell(TmuxCommand(tmux, std::string("capture-pane -p") + (escapes ? " -e" : "")));
+}
+
+void SendKeys(const Tmux& tmux, const std::string& keys) {
+    Shell(TmuxCommand(tmux, "send-keys " + keys));
+}
+
+std::string PaneFormat(const Tmux& tmux, const std::string& format) {
+    std::string out = Shell(TmuxCommand(tmux, "display-message -p " + ShellQuoted(format)));
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+void ResizeWindow(const Tmux& tmux, int width, int height) {
+    Shell(TmuxCommand(tmux, "resize-window -x " + std::to_string(width) + " -y " + std::to_string(height)));
+}
+
+std::string ForegroundOf(const std::string& capture, const std::string& text) {
+    const std::size_t at = capture.find(text);
+    if (at == std::string::npos) return "";
+    const std::size_t lineStart = capture.rfind('\n', at) == std::string::npos ? 0 : capture.rfind('\n', at) + 1;
+    std::string foreground = "default";
+    for (std::size_t i = lineStart; i < at; ++i) {
+        if (capture[i] != '\x1B' || i + 1 >= at || capture[i + 1] != '[') continue;
+        const std::size_t end = capture.find('m', i);
+        if (end == std::string::npos || end > at) break;
+        std::vector<std::string> p;
+        std::size_t from = i + 2;
+        for (std::size_t semi; (semi = capture.find(';', from)) < end; from = semi + 1) p.push_back(capture.substr(from, semi - from));
+        p.push_back(capture.substr(from, end - from));
+        for (std::size_t k = 0; k < p.size(); ++k) {
+            const int n = p[k].empty() ? 0 : std::atoi(p[k].c_str());
+            if ((n == 38 || n == 48) && k + 1 < p.size()) {
+                const std::size_t length = p[k + 1] == "2" ? 4 : 2;
+                if (n == 38 && k + length < p.size()) {
+                    foreground = p[k + 1];
+                    for (std::size_t j = 2; j <= length; ++j) foreground += ";" + p[k + j];
+                }
+                k += length;
+            } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+                foreground = p[k];
+            } else if (n == 39 || n == 0) {
+                foreground = "default";
+            }
+        }
+        i = end;
+    }
+    return foreground;
+}
+
+// --- X ---------------------------------------------------------------------
+
+XServer StartXvfb(int width, int height) {
+    XServer server;
+    int fds[2];
+    if (pipe(fds) != 0) return server;
+    server.pid = fork();
+    if (server.pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], 3);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[16] = {};
+    std::size_t got = 0;
+    while (got < sizeof number - 1) {
+        const ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
+        if (n <= 0 || std::strchr(number, '\n')) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fds[0]);
+    if (number[0] >= '0' && number[0] <= '9') server.display = ":" + std::to_string(std::atoi(number));
+    return server;
+}
+
+void StopXvfb(XServer& server) {
+    if (server.pid <= 0) return;
+    kill(server.pid, SIGTERM);
+    int status = 0;
+    waitpid(server.pid, &status, 0);
+    server.pid = -1;
+}
+
+unsigned long FindWindow(const std::string& display, const std::string& name) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 0;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* title = nullptr;
+            if (XFetchName(d, children[i], &title) && title) {
+                if (name == title) found = children[i];
+                XFree(title);
+            }
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(d);
+    return found;
+}
+
+Picture CaptureWindow(const std::string& display, unsigned long window) {
+    Picture picture;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return picture;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(d, window, &attributes)) {
+        XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image) {
+            picture.width = image->width;
+            picture.height = image->height;
+            picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x)
+                    picture.pixels[static_cast<std::size_t>(y) * picture.width + x] =
+                        static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(d);
+    return picture;
+}
+
+void WindowSize(const std::string& display, unsigned long window, int& width, int& height) {
+    width = height = 0;
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(d, window, &attributes)) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XCloseDisplay(d);
+}
+
+void CloseWindow(const std::string& display, unsigned long window) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
+    XCloseDisplay(d);
+}
+
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = static_cast<uint32_t>(bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2]);
+    return picture;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,89 @@
+// Running the real program in a real terminal (tmux) or window (Xvfb) and
+// looking at what a person would see there.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// True when a command of this name is on the PATH.
+bool HaveTool(const std::string& name);
+
+// Runs a shell command and returns its standard output.
+std::string Shell(const std::string& command);
+
+std::string ShellQuoted(const std::string& text);
+
+// Polls until done() or the time is up; returns done().
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds step = std::chrono::milliseconds(50));
+
+// A child process with its output in files.
+struct Child {
+    pid_t pid = -1;
+};
+
+// Starts program with args, extra NAME=VALUE environment, in workDir, its
+// standard output and error to those files (standard input: /dev/null).
+Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& workDir,
+            const std::string& outPath, const std::string& errPath);
+
+// The exit status (128 + signal for a signal), or -1 if still running at
+// the time limit (the child is then killed).
+int WaitExit(Child& child, std::chrono::milliseconds limit);
+
+// --- tmux ------------------------------------------------------------------
+
+// A tmux server of its own, one window of width x height running command.
+struct Tmux {
+    std::string socket;
+};
+
+Tmux StartTmux(const std::string& command, int width, int height);
+void StopTmux(const Tmux& tmux);
+// The pane's text, with colour escapes when escapes is true.
+std::string CapturePane(const Tmux& tmux, bool escapes = false);
+void SendKeys(const Tmux& tmux, const std::string& keys);  // tmux key names, space-separated
+std::string PaneFormat(const Tmux& tmux, const std::string& format);
+void ResizeWindow(const Tmux& tmux, int width, int height);
+
+// The foreground colour in force where text first appears in the captured
+// line that holds it, as its SGR parameters ("2;r;g;b", "5;n" or "3n"/"9n"),
+// "default", or "" when text is not there.
+std::string ForegroundOf(const std::string& capture, const std::string& text);
+
+// --- X ---------------------------------------------------------------------
+
+struct XServer {
+    pid_t pid = -1;
+    std::string display;  // ":N"
+};
+
+// Xvfb on a free display number, one screen of width x height.
+XServer StartXvfb(int width, int height);
+void StopXvfb(XServer& server);
+
+// The first top-level window with this name, or 0.
+unsigned long FindWindow(const std::string& display, const std::string& name);
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB
+    uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture CaptureWindow(const std::string& display, unsigned long window);
+void WindowSize(const std::string& display, unsigned long window, int& width, int& height);
+
+// What a window manager's close button does: WM_DELETE_WINDOW.
+void CloseWindow(const std::string& display, unsigned long window);
+
+Picture ReadPng(const std::string& path);
+
+}  // namespace testing_support

@@ -1,0 +1,195 @@
+// The real program in a real terminal: tmux runs it, send-keys types,
+// capture-pane reads the text and its colours; the terminal's state is
+// checked after every way out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "support/presenter_support.h"
+#include "support/run_glimmox.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+class TerminalPresenter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/bootstrap installs it)";
+        dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override {
+        if (started) StopTmux(tmux);
+    }
+    // Runs the program in the pane with the terminal settings recorded
+    // before and after; the shell stays so the pane can still be read.
+    void Start(const std::string& arguments, const std::string& environment = "COLORTERM=truecolor") {
+        const std::string script = "cd " + ShellQuoted(dir) + "; ulimit -c 0; stty -g > before; " +
+                                   "sh -c 'echo $$ > pid; exec env " + environment + " " + ProgramPath() +
+                                   " --display=terminal --dump=d.json " + arguments + "'; echo $? > status; " +
+                                   "stty -g > after; sleep 600";
+        tmux = StartTmux("sh -c " + ShellQuoted(script), 100, 30);
+        started = true;
+    }
+    bool WaitForText(const std::string& text, std::chrono::milliseconds limit = 10s) {
+        return WaitUntil([&] { return CapturePane(tmux).find(text) != std::string::npos; }, limit);
+    }
+    void ToMainMenu(const std::string& white = "2;255;255;255") {
+        ASSERT_TRUE(WaitForText("(y/n)")) << CapturePane(tmux);
+        SendKeys(tmux, "n");
+        ASSERT_TRUE(WaitForText("m a i n   m e n u")) << CapturePane(tmux);
+        // The menu has faded in when its highlighted entry is white.
+        ASSERT_TRUE(WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "introduction") == white; }, 5s))
+            << CapturePane(tmux, true);
+    }
+    int ExitStatus() {
+        std::string status;
+        WaitUntil([&] { return !(status = ReadFile(dir + "/status")).empty(); }, 15s);
+        return status.empty() ? -1 : std::stoi(status);
+    }
+    void ExpectTerminalRestored() {
+        EXPECT_TRUE(WaitUntil([&] { return !ReadFile(dir + "/after").empty(); }, 5s));
+        EXPECT_EQ(ReadFile(dir + "/after"), ReadFile(dir + "/before")) << "terminal settings";
+        EXPECT_EQ(PaneFormat(tmux, "#{wrap_flag} #{cursor_flag}"), "1 1") << "autowrap and cursor";
+    }
+    std::string Pid() {
+        std::string pid = ReadFile(dir + "/pid");
+        while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+        return pid;
+    }
+
+    std::string dir;
+    Tmux tmux;
+    bool started = false;
+};
+
+TEST_F(TerminalPresenter, MenuInTheDacsColoursFollowsTheKeysAndTheLastScreenStays) {
+    Start("/NS");
+    ToMainMenu();
+    const std::string menu = CapturePane(tmux, true);
+    EXPECT_EQ(ForegroundOf(menu, "articles"), "2;170;170;170");  // grey 42 of 63
+    SendKeys(tmux, "Down");
+    EXPECT_TRUE(WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "articles") == "2;255;255;255"; }, 5s))
+        << CapturePane(tmux, true);
+    EXPECT_EQ(ForegroundOf(CapturePane(tmux, true), "introduction"), "2;170;170;170");
+    EXPECT_EQ(PaneFormat(tmux, "#{wrap_flag} #{cursor_flag}"), "0 1") << "autowrap off while drawing";
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+    ExpectTerminalRestored();
+    // The closing screen stays as the adapter left it, the shell's cursor
+    // on the line below.
+    const Dump dump = ParseDump(ReadFile(dir + "/d.json"));
+    const std::vector<std::string> pane = Lines(CapturePane(tmux));
+    int rows = 0;
+    for (int r = 0; r < 25; ++r)
+        if (!TrimRight(dump.text[r]).empty()) rows = r + 1;
+    rows = std::max(rows, dump.cursorRow - 1);
+    ASSERT_GE(pane.size(), static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(TrimRight(pane[r]), TrimRight(dump.text[r])) << "row " << r + 1;
+    EXPECT_EQ(PaneFormat(tmux, "#{cursor_x},#{cursor_y}"), "0," + std::to_string(rows));
+}
+
+TEST_F(TerminalPresenter, TooSmallShowsANoticeAndAResizeRedraws) {
+    Start("/NS");
+    ASSERT_TRUE(WaitForText("(y/n)"));
+    ResizeWindow(tmux, 70, 20);
+    EXPECT_TRUE(WaitForText("needs 80 x 25")) << CapturePane(tmux);
+    EXPECT_EQ(CapturePane(tmux).find("(y/n)"), std::string::npos);
+    ResizeWindow(tmux, 90, 28);
+    EXPECT_TRUE(WaitForText("(y/n)")) << CapturePane(tmux);
+    EXPECT_EQ(CapturePane(tmux).find("needs 80 x 25"), std::string::npos);
+    SendKeys(tmux, "n");
+    EXPECT_TRUE(WaitForText("m a i n   m e n u"));
+    ResizeWindow(tmux, 80, 25);  // exactly large enough
+    SendKeys(tmux, "Down");
+    EXPECT_TRUE(WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "articles") == "2;255;255;255"; }, 5s));
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+    ExpectTerminalRestored();
+}
+
+TEST_F(TerminalPresenter, TwoHundredFiftySixColoursOnRequest) {
+    Start("--colors=256 /NS", "COLORTERM=truecolor");
+    ToMainMenu("5;231");
+    EXPECT_EQ(ForegroundOf(CapturePane(tmux, true), "articles"), "5;248");  // grey 170
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+TEST_F(TerminalPresenter, SixteenColoursWhenTheTerminalSaysNoMore) {
+    Start("/NS", "TERM=xterm COLORTERM=");
+    ToMainMenu("97");
+    EXPECT_EQ(ForegroundOf(CapturePane(tmux, true), "articles"), "37");
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+struct WayOut {
+    const char* name;
+    const char* action;  // tmux keys, or "kill -SIG"
+    int status;
+    const char* onScreen;
+};
+
+class TerminalWayOut : public TerminalPresenter, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(TerminalWayOut, RestoresTheTerminalAndKeepsTheScreen) {
+    const WayOut& way = GetParam();
+    Start("/NS");
+    ToMainMenu();
+    const std::string action = way.action;
+    if (action.rfind("kill", 0) == 0) Shell(action + " " + Pid());
+    else SendKeys(tmux, action);
+    EXPECT_EQ(ExitStatus(), way.status);
+    ExpectTerminalRestored();
+    const std::string pane = CapturePane(tmux);
+    EXPECT_NE(pane.find(way.onScreen), std::string::npos) << pane;
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalWayOut,
+                         ::testing::Values(WayOut{"CtrlC", "C-c", 255, "^C"},
+                                           WayOut{"SIGINT", "kill -INT", 130, "m a i n   m e n u"},
+                                           WayOut{"SIGTERM", "kill -TERM", 143, "m a i n   m e n u"},
+                                           WayOut{"SIGHUP", "kill -HUP", 129, "m a i n   m e n u"},
+                                           WayOut{"SIGSEGV", "kill -SEGV", 139, "m a i n   m e n u"},
+                                           WayOut{"SIGABRT", "kill -ABRT", 134, "m a i n   m e n u"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fatal error: its line on the screen, the host's report after the
+// picture rather than in the middle of it.
+TEST_F(TerminalPresenter, ErrorEndingShowsTheErrorAndTheReportBelow) {
+    std::filesystem::copy_file(ProgramPath(), dir + "/glimmox");  // no article file beside this copy
+    const std::string script = "cd " + ShellQuoted(dir) + "; stty -g > before; env TERM=xterm COLORTERM= ./glimmox --display=terminal /NS; " +
+                               "echo $? > status; stty -g > after; sleep 600";
+    tmux = StartTmux("sh -c " + ShellQuoted(script), 100, 30);
+    started = true;
+    ToMainMenu("97");
+    SendKeys(tmux, "Down Enter");  // the articles, then the first article
+    ASSERT_TRUE(WaitForText("a r t i c l e s")) << CapturePane(tmux);
+    SendKeys(tmux, "Enter");
+    const int status = ExitStatus();
+    EXPECT_EQ(status, 2) << CapturePane(tmux);
+    ExpectTerminalRestored();
+    const std::string pane = CapturePane(tmux);
+    const std::size_t error = pane.find("Runtime error 002 at ");
+    const std::size_t report = pane.find("glimmox: ");
+    EXPECT_NE(error, std::string::npos) << pane;
+    EXPECT_NE(report, std::string::npos) << pane;
+    EXPECT_LT(error, report) << pane;
+}
+
+}  // namespace
