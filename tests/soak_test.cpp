@@ -215,8 +215,12 @@ TEST(Soak, LongRandomWalkEndsNormallyWithFlatMemory) {
     EXPECT_EQ(longRun.dump.keysLeft, 0) << "the walk never left the magazine early";
     // The closing picture is on screen, the cursor below it.
     EXPECT_EQ(longRun.dump.cursorRow, 20);
-    // Twenty times the keys, about the same memory.
+    // Twenty times the keys, about the same memory. (AddressSanitizer keeps
+    // freed blocks in quarantine, so there its peak says nothing; it checks
+    // for leaks itself.)
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(longRun.peakKb, shortRun.peakKb + 8 * 1024) << shortRun.peakKb << " kB for the short walk";
+#endif
 }
 
 }  // namespace
