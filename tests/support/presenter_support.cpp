@@ -31,7 +31,13 @@ int StatusOf(int status) {
 }  // namespace
 
 bool HaveTool(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+    return !ToolPath(name).empty();
+}
+
+std::string ToolPath(const std::string& name) {
+    std::string path = Shell("command -v " + name + " 2>/dev/null");
+    while (!path.empty() && path.back() == '\n') path.pop_back();
+    return path;
 }
 
 std::string Shell(const std::string& command) {
@@ -197,22 +203,32 @@ void StopXvfb(XServer& server) {
     server.pid = -1;
 }
 
-unsigned long FindWindow(const std::string& display, const std::string& name) {
-    Display* d = XOpenDisplay(display.c_str());
-    if (!d) return 0;
+namespace {
+
+// Depth first: a window manager puts the program's window inside a frame.
+unsigned long FindNamed(Display* d, ::Window window, const std::string& name) {
+    char* title = nullptr;
+    if (XFetchName(d, window, &title) && title) {
+        const bool match = name == title;
+        XFree(title);
+        if (match) return window;
+    }
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     unsigned long found = 0;
-    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            char* title = nullptr;
-            if (XFetchName(d, children[i], &title) && title) {
-                if (name == title) found = children[i];
-                XFree(title);
-            }
-        }
+    if (XQueryTree(d, window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) found = FindNamed(d, children[i], name);
         if (children) XFree(children);
     }
+    return found;
+}
+
+}  // namespace
+
+unsigned long FindWindow(const std::string& display, const std::string& name) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 0;
+    const unsigned long found = FindNamed(d, DefaultRootWindow(d), name);
     XCloseDisplay(d);
     return found;
 }
@@ -238,6 +254,22 @@ Picture CaptureWindow(const std::string& display, unsigned long window) {
     }
     XCloseDisplay(d);
     return picture;
+}
+
+bool WindowManagerRunning(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool running = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
+                                            &format, &count, &after, &data) == Success &&
+                         count > 0;
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return running;
 }
 
 void WindowSize(const std::string& display, unsigned long window, int& width, int& height) {

@@ -12,8 +12,9 @@
 
 namespace testing_support {
 
-// True when a command of this name is on the PATH.
+// True when a command of this name is on the PATH; its path.
 bool HaveTool(const std::string& name);
+std::string ToolPath(const std::string& name);
 
 // Runs a shell command and returns its standard output.
 std::string Shell(const std::string& command);
@@ -69,7 +70,8 @@ struct XServer {
 XServer StartXvfb(int width, int height);
 void StopXvfb(XServer& server);
 
-// The first top-level window with this name, or 0.
+// A window with this name (a top-level one, or inside a window manager's
+// frame), or 0.
 unsigned long FindWindow(const std::string& display, const std::string& name);
 
 struct Picture {
@@ -79,6 +81,8 @@ struct Picture {
 };
 
 Picture CaptureWindow(const std::string& display, unsigned long window);
+// An EWMH window manager has announced itself on the display.
+bool WindowManagerRunning(const std::string& display);
 void WindowSize(const std::string& display, unsigned long window, int& width, int& height);
 
 // What a window manager's close button does: WM_DELETE_WINDOW.

@@ -1,0 +1,250 @@
+// The real program in a real window: Xvfb is the display, xdotool types
+// through the X server, and what the window shows is read back from the
+// server and compared with the adapter's frame for the same moment.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "host/window/window_layout.h"
+#include "host/window/window_scaler.h"
+#include "support/presenter_support.h"
+#include "support/run_glimmox.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+constexpr int SCREEN_WIDTH = 1600, SCREEN_HEIGHT = 1200;  // the window opens at 1440 x 1080
+
+struct Box {
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+    bool Empty() const { return x1 < 0; }
+    int Width() const { return Empty() ? 0 : x1 - x0 + 1; }
+    int Height() const { return Empty() ? 0 : y1 - y0 + 1; }
+    void Add(int x, int y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+};
+
+Box Difference(const Picture& a, const Picture& b) {
+    Box box;
+    if (a.width != b.width || a.height != b.height) {
+        box.Add(0, 0);
+        box.Add(std::max(a.width, b.width) - 1, std::max(a.height, b.height) - 1);
+        return box;
+    }
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.At(x, y) != b.At(x, y)) box.Add(x, y);
+    return box;
+}
+
+// For each source pixel, an output pixel that shows it alone.
+std::vector<int> PurePixels(int source, int dest) {
+    const host::AxisMap map = host::MapAxis(source, dest);
+    std::vector<int> pure(static_cast<std::size_t>(source), -1);
+    for (int i = dest - 1; i >= 0; --i)
+        if (map.weight[i] == 256) pure[map.index[i]] = i;
+    return pure;
+}
+
+// The adapter's frame as a scaled picture shows it, pixel for pixel.
+Picture Unscale(const Picture& scaled, int left, int top, int width, int height, int frameWidth) {
+    Picture frame;
+    frame.width = frameWidth;
+    frame.height = 400;
+    frame.pixels.resize(static_cast<std::size_t>(frameWidth) * 400);
+    const auto xs = PurePixels(frameWidth, width), ys = PurePixels(400, height);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < frameWidth; ++x)
+            frame.pixels[static_cast<std::size_t>(y) * frameWidth + x] = scaled.At(left + xs[x], top + ys[y]);
+    return frame;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class WindowPresenter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap installs it)";
+        dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        x = StartXvfb(SCREEN_WIDTH, SCREEN_HEIGHT);
+        ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        if (program.pid > 0) WaitExit(program, 0ms);
+        StopXvfb(x);
+    }
+    void Start(const std::vector<std::string>& arguments = {"/NS"}) {
+        std::vector<std::string> argv = {ProgramPath(), "--display=window", "--dump=d.json"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        program = Spawn(argv, {"DISPLAY=" + x.display}, dir, dir + "/out.txt", dir + "/err.txt");
+        ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(x.display, "glimmox")) != 0; }, 5s))
+            << ReadFile(dir + "/err.txt");
+        Xdotool("mousemove --window " + std::to_string(window) + " 200 200");  // keys go where the pointer is
+    }
+    void Xdotool(const std::string& arguments) { Shell("DISPLAY=" + x.display + " xdotool " + arguments); }
+    void Key(const std::string& keys) { Xdotool("key --delay 30 " + keys); }
+    // Waits until the picture holds still (a blinking cursor aside).
+    bool WaitForStillPicture() {
+        int still = 0;
+        Picture previous = CaptureWindow(x.display, window);
+        return WaitUntil(
+            [&] {
+                Picture now = CaptureWindow(x.display, window);
+                const Box changed = Difference(previous, now);
+                still = changed.Width() <= 40 && changed.Height() <= 60 ? still + 1 : 0;
+                previous = std::move(now);
+                return still >= 3;
+            },
+            10s, 300ms);
+    }
+    void ToMainMenu() {
+        ASSERT_TRUE(WaitForStillPicture());  // the music question
+        Key("n");
+        ASSERT_TRUE(WaitForStillPicture());
+    }
+    int Exit(std::chrono::milliseconds limit = 10s) { return WaitExit(program, limit); }
+
+    std::string dir;
+    XServer x;
+    Child program;
+    unsigned long window = 0;
+};
+
+TEST_F(WindowPresenter, WindowShowsTheAdaptersFrameAndTheScreenshotKeySavesIt) {
+    Start();
+    ToMainMenu();
+    Key("F12");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/glimmox-001.png"); }, 5s));
+    const Picture shown = CaptureWindow(x.display, window);
+    const Picture shot = ReadPng(dir + "/glimmox-001.png");
+    ASSERT_EQ(shot.width, 1280) << "8-dot cells in the menu: 640 wide, twice";
+    ASSERT_EQ(shot.height, 960) << "4:3";
+    ASSERT_EQ(shown.width, 1440);
+    ASSERT_EQ(shown.height, 1080);
+    const host::PictureRect rect = host::PictureLayout(shown.width, shown.height, 640, 400, false, false);
+    const Picture fromWindow = Unscale(shown, rect.x, rect.y, rect.width, rect.height, 640);
+    const Picture fromShot = Unscale(shot, 0, 0, shot.width, shot.height, 640);
+    const Box differ = Difference(fromWindow, fromShot);
+    EXPECT_LE(differ.Width(), 8) << "at most the cursor's cell may differ (its blink phase)";
+    EXPECT_LE(differ.Height(), 16);
+    // A second screenshot takes the next name.
+    Key("F12");
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/glimmox-002.png"); }, 5s));
+    Key("Escape");
+    EXPECT_EQ(Exit(), 0);
+    // The last screen is printed where the program was started.
+    const Dump dump = ParseDump(ReadFile(dir + "/d.json"));
+    const std::vector<std::string> printed = Lines(ReadFile(dir + "/out.txt"));
+    ASSERT_GE(printed.size(), 10u);
+    for (std::size_t r = 0; r < printed.size(); ++r) {
+        std::string row = dump.text[r];
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        EXPECT_EQ(printed[r], row) << "row " << r + 1;
+    }
+}
+
+TEST_F(WindowPresenter, TypedKeysReachTheMagazineAndCopyKeyTakesTheText) {
+    Start();
+    ToMainMenu();
+    const Picture before = CaptureWindow(x.display, window);
+    Key("Down");
+    ASSERT_TRUE(WaitForStillPicture());
+    const Picture after = CaptureWindow(x.display, window);
+    int changedInMenu = 0;  // the menu is on the right; the cursor blinks on the left
+    for (int y = 0; y < after.height; ++y)
+        for (int px = after.width / 2; px < after.width; ++px) changedInMenu += before.At(px, y) != after.At(px, y);
+    EXPECT_GT(changedInMenu, 2000) << "the highlight moved";
+    if (HaveTool("xclip")) {
+        Key("ctrl+Insert");
+        const std::string text = Shell("DISPLAY=" + x.display + " timeout 5 xclip -o -selection clipboard");
+        EXPECT_NE(text.find("m a i n   m e n u"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+    }
+    Key("Escape");
+    EXPECT_EQ(Exit(), 0);
+}
+
+// Full screen is the window manager's business: a small one runs here.
+TEST_F(WindowPresenter, FullScreenKeysToggle) {
+    if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/bootstrap installs it)";
+    StopXvfb(x);
+    x = StartXvfb(1920, 1080);
+    Child manager = Spawn({ToolPath("openbox"), "--sm-disable"}, {"DISPLAY=" + x.display}, dir, dir + "/wm.txt",
+                          dir + "/wm.txt");
+    ASSERT_TRUE(WaitUntil([&] { return WindowManagerRunning(x.display); }, 5s)) << ReadFile(dir + "/wm.txt");
+    Start();
+    ToMainMenu();
+    int width = 0, height = 0;
+    auto sizeIs = [&](int w, int h) {
+        return WaitUntil([&] {
+            WindowSize(x.display, window, width, height);
+            return width == w && height == h;
+        }, 5s);
+    };
+    WindowSize(x.display, window, width, height);
+    const int windowWidth = width, windowHeight = height;
+    EXPECT_LT(windowHeight, 1080);
+    Key("F11");
+    EXPECT_TRUE(sizeIs(1920, 1080)) << width << "x" << height;
+    ASSERT_TRUE(WaitForStillPicture());
+    const Picture full = CaptureWindow(x.display, window);
+    const host::PictureRect rect = host::PictureLayout(1920, 1080, 640, 400, false, false);
+    EXPECT_EQ(rect.x, 240);
+    EXPECT_EQ(full.At(rect.x - 2, 600), 0u) << "black bars beside the 4:3 picture";
+    EXPECT_EQ(full.At(rect.x + rect.width + 1, 600), 0u);
+    Key("F11");
+    EXPECT_TRUE(sizeIs(windowWidth, windowHeight)) << width << "x" << height;
+    Key("alt+Return");
+    EXPECT_TRUE(sizeIs(1920, 1080)) << width << "x" << height;
+    Key("Escape");
+    EXPECT_EQ(Exit(), 0);
+    kill(manager.pid, SIGTERM);
+    WaitExit(manager, 2s);
+}
+
+struct CloseCase {
+    const char* name;
+    bool inMenu;  // waiting for a key, or in the middle of a fade
+};
+
+class WindowClose : public WindowPresenter, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(WindowClose, EndsAtOnceAsABreak) {
+    Start();
+    if (GetParam().inMenu) ToMainMenu();
+    else std::this_thread::sleep_for(100ms);  // the music question is still fading the screen out
+    CloseWindow(x.display, window);
+    EXPECT_EQ(Exit(1s), 255);
+    // "^C" at the cursor, and the cursor on the next line, as the console
+    // writes it for a break.
+    const Dump dump = ParseDump(ReadFile(dir + "/d.json"));
+    const int row = dump.cursorRow - 1;
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(dump.Chars(1, row, 2), "^C");
+    const std::vector<std::string> printed = Lines(ReadFile(dir + "/out.txt"));
+    ASSERT_GE(printed.size(), static_cast<std::size_t>(row));
+    EXPECT_EQ(printed[row - 1].substr(0, 2), "^C");
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowClose,
+                         ::testing::Values(CloseCase{"InTheMenu", true}, CloseCase{"DuringAFade", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
