@@ -156,6 +156,9 @@ void WaitMilliseconds(uint16_t ms) {
         Pump(SteadyNowNs(), false);
         return;
     }
+    // A wait of 0 returns at once and paces nothing: the time spent around
+    // it is not made up by shortening the waits that follow.
+    if (ms == 0) ResyncClock(machine.clock);
     const int64_t deadline = NextDeadlineNs(machine.clock, ms);
     Pump(deadline, false);
     while (SteadyNowNs() < deadline) {
