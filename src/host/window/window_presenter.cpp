@@ -66,6 +66,9 @@ struct WindowState {
 WindowState state;
 
 void SetHints() {
+    // The magazine reads no composed characters, and parsing the system's
+    // compose table is a third of the window's start-up.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // the host handles SIGINT and SIGTERM
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the plain window surface, no GL
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -92,6 +95,16 @@ bool CellsMatchWindow(const SDL_Surface* surface) {
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
 }
 
+// Black around the picture; the picture itself is drawn over anyway.
+void FillBorders(SDL_Surface* target, const PictureRect& p) {
+    const SDL_Rect bars[] = {{0, 0, target->w, p.y},
+                             {0, p.y + p.height, target->w, target->h - p.y - p.height},
+                             {0, p.y, p.x, p.height},
+                             {p.x + p.width, p.y, target->w - p.x - p.width, p.height}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, 0);
+}
+
 // The window's surface after a resize, and the picture's place in it.
 bool PrepareSurface(Machine& m, WindowState& s) {
     s.surface = SDL_GetWindowSurface(s.window);
@@ -101,10 +114,10 @@ bool PrepareSurface(Machine& m, WindowState& s) {
                    ? nullptr
                    : SDL_CreateRGBSurfaceWithFormat(0, s.surface->w, s.surface->h, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* target = s.canvas ? s.canvas : s.surface;
-    SDL_FillRect(target, nullptr, 0);
     const int frameWidth = FrameWidth(m.device.cellWidth);
     s.picture = PictureLayout(target->w, target->h, frameWidth, FRAME_HEIGHT, m.options.squarePixels,
                               m.options.integerScale);
+    FillBorders(target, s.picture);
     PrepareScaler(s.scaler, frameWidth, FRAME_HEIGHT, s.picture.width, s.picture.height);
     s.shown.valid = false;
     s.surfaceStale = false;
