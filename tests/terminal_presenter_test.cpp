@@ -145,6 +145,10 @@ struct WayOut {
     const char* onScreen;
 };
 
+void PrintTo(const WayOut& way, std::ostream* out) {
+    *out << way.name;
+}
+
 class TerminalWayOut : public TerminalPresenter, public ::testing::WithParamInterface<WayOut> {};
 
 TEST_P(TerminalWayOut, RestoresTheTerminalAndKeepsTheScreen) {

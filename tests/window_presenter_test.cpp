@@ -224,6 +224,10 @@ struct CloseCase {
     bool inMenu;  // waiting for a key, or in the middle of a fade
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WindowClose : public WindowPresenter, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(WindowClose, EndsAtOnceAsABreak) {
