@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         if (started) StopTmux(tmux);
+        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
     }
     // Runs the program in the pane with the terminal settings recorded
     // before and after; the shell stays so the pane can still be read.
@@ -52,8 +53,18 @@ protected:
         ASSERT_TRUE(WaitForText("(y/n)")) << CapturePane(tmux);
         SendKeys(tmux, "n");
         ASSERT_TRUE(WaitForText("m a i n   m e n u")) << CapturePane(tmux);
-        // The menu has faded in when its highlighted entry is white.
-        ASSERT_TRUE(WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "introduction") == white; }, 5s))
+        // The menu has faded in when its highlighted entry is white and
+        // nothing changes any more.
+        std::string previous;
+        int still = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::string now = CapturePane(tmux, true);
+                still = now == previous && ForegroundOf(now, "introduction") == white ? still + 1 : 0;
+                previous = now;
+                return still >= 3;
+            },
+            10s, 100ms))
             << CapturePane(tmux, true);
     }
     int ExitStatus() {

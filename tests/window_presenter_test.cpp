@@ -89,6 +89,7 @@ protected:
     void TearDown() override {
         if (program.pid > 0) WaitExit(program, 0ms);
         StopXvfb(x);
+        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
     }
     void Start(const std::vector<std::string>& arguments = {"/NS"}) {
         std::vector<std::string> argv = {ProgramPath(), "--display=window", "--dump=d.json"};
@@ -110,9 +111,9 @@ protected:
                 const Box changed = Difference(previous, now);
                 still = changed.Width() <= 40 && changed.Height() <= 60 ? still + 1 : 0;
                 previous = std::move(now);
-                return still >= 3;
+                return still >= 5;
             },
-            10s, 300ms);
+            15s, 300ms);
     }
     void ToMainMenu() {
         ASSERT_TRUE(WaitForStillPicture());  // the music question

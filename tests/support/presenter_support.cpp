@@ -245,10 +245,18 @@ Picture CaptureWindow(const std::string& display, unsigned long window) {
             picture.width = image->width;
             picture.height = image->height;
             picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-            for (int y = 0; y < picture.height; ++y)
-                for (int x = 0; x < picture.width; ++x)
-                    picture.pixels[static_cast<std::size_t>(y) * picture.width + x] =
-                        static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+            const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                                image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+            for (int y = 0; y < picture.height; ++y) {
+                uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
+                if (direct) {
+                    std::memcpy(out, image->data + static_cast<std::size_t>(y) * image->bytes_per_line,
+                                static_cast<std::size_t>(picture.width) * 4);
+                    for (int x = 0; x < picture.width; ++x) out[x] &= 0xFFFFFF;
+                    continue;
+                }
+                for (int x = 0; x < picture.width; ++x) out[x] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+            }
             XDestroyImage(image);
         }
     }

@@ -69,6 +69,9 @@ void SetHints() {
     // The magazine reads no composed characters, and parsing the system's
     // compose table is a third of the window's start-up.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // With no session bus, SDL's D-Bus client would try to start one for
+    // the display (dbus-launch --autolaunch); the magazine needs none.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // the host handles SIGINT and SIGTERM
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the plain window surface, no GL
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -370,7 +373,9 @@ void Close(Machine& m) {
     if (s.canvas) SDL_FreeSurface(s.canvas);
     s.window = nullptr;
     s.canvas = nullptr;
-    if (s.videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The release hooks have closed the sound device: all of SDL can go,
+    // its D-Bus connection included.
+    if (s.videoUp) SDL_Quit();
     s.videoUp = false;
     const bool colour = isatty(STDOUT_FILENO);
     const ColourDepth depth = ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
