@@ -119,6 +119,13 @@ TEST(TerminalInput, BrokenSequencesAreDroppedAtTheTimeout) {
     EXPECT_EQ(Describe(host::DecodeInput(decoder, "x", MS)), "{120,45}");  // the broken character is dropped
 }
 
+TEST(TerminalInput, EndlessSequenceIsDroppedWithoutWaitingForItsEnd) {
+    host::InputDecoder decoder;
+    EXPECT_TRUE(host::DecodeInput(decoder, "\x1B[" + std::string(100000, '1'), 0).empty());
+    EXPECT_LT(decoder.pending.size(), 100u);
+    EXPECT_EQ(Describe(host::DecodeInput(decoder, "\x1B[A", MS)), "{0,72}");
+}
+
 TEST(TerminalInput, TwoEscsAreTwoKeys) {
     EXPECT_EQ(Describe(DecodeAll("\x1B\x1B")), "{27,1}{27,1}");
     EXPECT_EQ(Describe(DecodeAll("\x1B\x1B[A")), "{27,1}{0,72}");

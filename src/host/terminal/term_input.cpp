@@ -8,6 +8,7 @@ namespace host {
 namespace {
 
 constexpr char ESC = 0x1B;
+constexpr std::size_t LONGEST_SEQUENCE = 64;  // no key's sequence is longer: past it, junk
 
 struct Step {
     bool complete = true;  // false: the sequence needs more bytes
@@ -140,6 +141,7 @@ Step ParseCsi(std::string_view in) {
     while (at < in.size() && in[at] >= 0x30 && in[at] <= 0x3F) ++at;
     const std::string_view parameters = in.substr(2, at - 2);
     while (at < in.size() && in[at] >= 0x20 && in[at] <= 0x2F) ++at;
+    if (at >= LONGEST_SEQUENCE) return Done(at);
     if (at >= in.size()) return NeedMore();
     const char final = in[at];
     if (final < 0x40 || final > 0x7E) return Done(at);  // broken: drop it, read the byte anew
@@ -151,6 +153,7 @@ Step ParseCsi(std::string_view in) {
 Step ParseSs3(std::string_view in) {
     std::size_t at = 2;
     while (at < in.size() && in[at] >= '0' && in[at] <= '9') ++at;
+    if (at >= LONGEST_SEQUENCE) return Done(at);
     if (at >= in.size()) return NeedMore();
     const char final = in[at];
     const unsigned modifiers = ModifiersOf(at > 2 ? in[at - 1] - '0' : 0);
