@@ -20,7 +20,8 @@ namespace host {
 namespace {
 
 constexpr int64_t FRAME_NS = 1'000'000'000LL / 60;
-constexpr int64_t IDLE_REST_NS = 1'000'000;
+// A polling loop rests this long between polls; a key ends the rest at once.
+constexpr int64_t IDLE_REST_NS = 10'000'000;
 constexpr uint8_t SCAN_F9 = 67;  // the mute key
 
 struct TerminalState {
@@ -148,8 +149,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 void Idle(Machine& m) {
     const int64_t now = SteadyNowNs();
     const bool again = now - state.lastIdleNs < IDLE_REST_NS;
-    state.lastIdleNs = now;
     Pump(m, again ? now + IDLE_REST_NS : now, true);
+    state.lastIdleNs = SteadyNowNs();  // the next poll straight after this one rests
 }
 
 void Close(Machine& m) {

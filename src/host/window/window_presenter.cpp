@@ -30,7 +30,7 @@ constexpr int64_t MS = 1'000'000;
 constexpr int64_t TYPEMATIC_DELAY_NS = 500 * MS;                // the BIOS's defaults: 500 ms,
 constexpr int64_t TYPEMATIC_PERIOD_NS = 1'000'000'000LL * 10 / 109;  // then 10.9 keys a second
 constexpr std::size_t TYPEMATIC_QUEUE_LIMIT = 15;               // the BIOS buffer's room
-constexpr int64_t IDLE_REST_NS = 1 * MS;
+constexpr int64_t IDLE_REST_NS = 10 * MS;  // between polls; an event ends the rest at once
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
 
 struct Typematic {
@@ -361,8 +361,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 void Idle(Machine& m) {
     const int64_t now = SteadyNowNs();
     const bool again = now - state.lastIdleNs < IDLE_REST_NS;
-    state.lastIdleNs = now;
     Pump(m, again ? now + IDLE_REST_NS : now, true);
+    state.lastIdleNs = SteadyNowNs();  // the next poll straight after this one rests
 }
 
 // The window takes the last screen with it: print it where the program
