@@ -57,7 +57,11 @@ uint8_t* VideoMemory() {
     return machine.device.cells.data();
 }
 
+// A loop that copies the same cells again and again (the gallery viewer)
+// changes nothing a presenter must show.
 void VideoMemoryChanged() {
+    if (machine.device.cells == machine.shownCells) return;
+    machine.shownCells = machine.device.cells;
     ++machine.videoVersion;
 }
 
@@ -74,6 +78,7 @@ void SetTextMode() {
     const int width = machine.device.cellWidth;
     host::SetTextMode(machine.device);
     if (machine.device.cellWidth != width) OnCellWidthChanged(nullptr, machine.device.cellWidth);
+    machine.shownCells = machine.device.cells;
     ++machine.videoVersion;
 }
 
@@ -220,6 +225,7 @@ void InitMachine(const HostOptions& options) {
     machine.options = options;
     machine.events = {OnDacWritten, OnCellWidthChanged, nullptr};
     host::SetTextMode(machine.device);
+    machine.shownCells = machine.device.cells;
     machine.keys.assign(options.keys.begin(), options.keys.end());
     machine.breakRequested = false;
     machine.emptyPolls = 0;

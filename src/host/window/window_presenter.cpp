@@ -30,7 +30,7 @@ constexpr int64_t MS = 1'000'000;
 constexpr int64_t TYPEMATIC_DELAY_NS = 500 * MS;                // the BIOS's defaults: 500 ms,
 constexpr int64_t TYPEMATIC_PERIOD_NS = 1'000'000'000LL * 10 / 109;  // then 10.9 keys a second
 constexpr std::size_t TYPEMATIC_QUEUE_LIMIT = 15;               // the BIOS buffer's room
-constexpr int64_t IDLE_REST_NS = 10 * MS;  // between polls; an event ends the rest at once
+constexpr int64_t IDLE_REST_NS = 20 * MS;  // between polls; an event ends the rest at once
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
 
 struct Typematic {
@@ -135,8 +135,9 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     const bool blinkOn = BlinkShown(now - s.originNs, CHARACTER_BLINK_NS);
     const uint64_t version = m.videoVersion;
     const CellBox box = ChangedCells(device, s.shown, cursorOn, blinkOn);
-    if (box.Empty()) {
+    if (box.Empty()) {  // looked at for this refresh: nothing to show
         s.presentedVersion = version;
+        s.lastPresentNs = now;
         return;
     }
     int x0, x1, y0, y1;
@@ -347,7 +348,9 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
         RunTypematic(m, s.typematic, now);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
-        if (now >= s.lastPresentNs + s.refreshNs) Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
+        const bool changed = m.videoVersion != s.presentedVersion || s.surfaceStale ||
+                             now >= s.originNs + NextBlinkTurn(s.lastPresentNs - s.originNs, CURSOR_BLINK_NS);
+        if (changed && now >= s.lastPresentNs + s.refreshNs) Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
         now = SteadyNowNs();
         if (now >= deadlineNs) return;
         const int64_t wake = std::min(deadlineNs, NextWake(m, s, now));
