@@ -1,6 +1,7 @@
 // The whole program, headless: start-up order, intro, exit sequence and the
 // credits ticker, breaks, and the host options.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -110,6 +111,17 @@ TEST(Lifecycle, BadHostOptionsStopBeforeAnythingIsDrawn) {
     }
     const RunResult keys = RunGlimmox({"--keys=Up,Sideways"});
     EXPECT_NE(keys.err.find("Sideways"), std::string::npos);
+}
+
+TEST(Lifecycle, ReportsIntoADeviceNeverReplaceIt) {
+    // Writing whole files means a rename into place: never over a device.
+    for (const char* option : {"--dump=/dev/null", "--trace=/dev/null", "--screenshot=/dev/null", "--audio=/dev/null"}) {
+        const std::string command = ProgramPath() + " --display=headless --keys=n,Esc /NS " + option + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << option;
+        struct stat info {};
+        ASSERT_EQ(stat("/dev/null", &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode)) << option << " replaced /dev/null";
+    }
 }
 
 TEST(Lifecycle, HelpAndVersion) {
