@@ -131,8 +131,8 @@ class ShortStoreTest : public MachineTest {};
 // drawn the window), takes a picture of the screen and types Esc.
 host::TextDevice seenWhileViewing;
 int idlePolls = 0;
-void SnapshotAndLeave(host::Machine& machine) {
-    if (++idlePolls < 2) return;
+void SnapshotAndLeave(host::Machine& machine, int64_t, bool untilKey) {
+    if (!untilKey || ++idlePolls < 2) return;  // waits are not polls
     seenWhileViewing = machine.device;
     host::TypeKey({27, 1, false});
 }
@@ -146,7 +146,7 @@ TEST_F(ShortStoreTest, AShortReadSaysAaackAndGoesOn) {
     session.galleryScreen = 2;
     session.section = 4;
     host::Presenter snapshot;
-    snapshot.idle = SnapshotAndLeave;
+    snapshot.pump = SnapshotAndLeave;
     host::TheMachine().presenter = &snapshot;
     viewers::ShowGalleryScreenFrom(store);
     host::TheMachine().presenter = nullptr;

@@ -39,7 +39,7 @@ void CapturePump(host::Machine& m, int64_t, bool untilKey) {
                          std::vector<uint8_t>(m.device.dac.begin(), m.device.dac.end())});
 }
 
-const host::Presenter CAPTURE = {"capture", nullptr, nullptr, CapturePump, nullptr, nullptr};
+const host::Presenter CAPTURE = {"capture", nullptr, nullptr, CapturePump, 0, nullptr};
 
 class MusicQuestionTest : public MachineTest {
 protected:

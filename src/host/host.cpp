@@ -130,8 +130,12 @@ bool KeyWaiting() {
         if (++machine.emptyPolls >= 2) EndRun(true, 0);
         return false;
     }
-    if (machine.presenter && machine.presenter->idle) machine.presenter->idle(machine);
-    else Pump(SteadyNowNs(), false);
+    // A poll straight after an empty one rests, so a polling loop does not spin.
+    const int64_t now = SteadyNowNs();
+    const int64_t rest = machine.presenter ? machine.presenter->idleRestNs : 0;
+    const bool again = now - machine.lastEmptyPollNs < rest;
+    Pump(again ? now + rest : now, true);
+    machine.lastEmptyPollNs = SteadyNowNs();
     TakeBreaksFromQueue();
     return machine.breakRequested || !machine.keys.empty();
 }

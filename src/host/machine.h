@@ -24,6 +24,7 @@ struct Machine {
     bool breakRequested = false;
     bool moreKeysMayCome = false;  // a presenter feeds the queue
     int emptyPolls = 0;            // KeyWaiting results in a row that found nothing
+    int64_t lastEmptyPollNs = 0;   // when the last empty poll's rest ended
     Clock clock;
     Trace trace;
     const Presenter* presenter = nullptr;

@@ -39,7 +39,6 @@ struct TerminalState {
     bool tooSmall = false;
     int64_t originNs = 0;
     int64_t lastFrameNs = 0;
-    int64_t lastIdleNs = 0;
 };
 
 TerminalState state;
@@ -144,15 +143,6 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     }
 }
 
-// Between polls of an empty key queue: a look at the input, and a short
-// rest when polled again at once, so that a polling loop does not spin.
-void Idle(Machine& m) {
-    const int64_t now = SteadyNowNs();
-    const bool again = now - state.lastIdleNs < IDLE_REST_NS;
-    Pump(m, again ? now + IDLE_REST_NS : now, true);
-    state.lastIdleNs = SteadyNowNs();  // the next poll straight after this one rests
-}
-
 void Close(Machine& m) {
     TerminalState& s = state;
     if (s.tooSmall) {
@@ -170,7 +160,7 @@ const bool registered = [] {
     presenter.available = Available;
     presenter.open = Open;
     presenter.pump = Pump;
-    presenter.idle = Idle;
+    presenter.idleRestNs = IDLE_REST_NS;
     presenter.close = Close;
     RegisterPresenter(presenter);
     return true;

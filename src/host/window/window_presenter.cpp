@@ -60,7 +60,6 @@ struct WindowState {
     bool ignoreText = false;
     SDL_Scancode textScancode = SDL_SCANCODE_UNKNOWN;
     Typematic typematic;
-    int64_t lastIdleNs = 0;
 };
 
 WindowState state;
@@ -361,13 +360,6 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     }
 }
 
-void Idle(Machine& m) {
-    const int64_t now = SteadyNowNs();
-    const bool again = now - state.lastIdleNs < IDLE_REST_NS;
-    Pump(m, again ? now + IDLE_REST_NS : now, true);
-    state.lastIdleNs = SteadyNowNs();  // the next poll straight after this one rests
-}
-
 // The window takes the last screen with it: print it where the program
 // was started.
 void Close(Machine& m) {
@@ -391,7 +383,7 @@ const bool registered = [] {
     presenter.available = Available;
     presenter.open = Open;
     presenter.pump = Pump;
-    presenter.idle = Idle;
+    presenter.idleRestNs = IDLE_REST_NS;
     presenter.close = Close;
     RegisterPresenter(presenter);
     return true;
