@@ -3,7 +3,10 @@
 // checked after every way out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <random>
+#include <thread>
 #include <sstream>
 
 #include "support/presenter_support.h"
@@ -182,6 +185,40 @@ INSTANTIATE_TEST_SUITE_P(, TerminalWayOut,
                                            WayOut{"SIGHUP", "kill -HUP", 129, "m a i n   m e n u"},
                                            WayOut{"SIGSEGV", "kill -SEGV", 139, "m a i n   m e n u"},
                                            WayOut{"SIGABRT", "kill -ABRT", 134, "m a i n   m e n u"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Signals at any moment: during the music question's animation with the
+// music playing, a fade, a glow, the credits ticker. Each run ends with
+// 128 + the signal and the terminal as it was.
+struct SignalMoment {
+    const char* name;
+    int signal;
+    unsigned seed;
+};
+
+void PrintTo(const SignalMoment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class TerminalSignal : public TerminalPresenter, public ::testing::WithParamInterface<SignalMoment> {};
+
+TEST_P(TerminalSignal, EndsConventionallyAtAnyMoment) {
+    const SignalMoment& moment = GetParam();
+    std::mt19937 rng(moment.seed);
+    const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 16000)(rng));
+    // SDL's disk driver: a real audio thread, no sound card needed.
+    Start("--keys=y,Down,Enter,Esc,Esc", "COLORTERM=truecolor SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null");
+    ASSERT_TRUE(WaitUntil([&] { return !ReadFile(dir + "/pid").empty(); }, 5s));
+    std::this_thread::sleep_for(delay);
+    Shell("kill -" + std::to_string(moment.signal) + " " + Pid());
+    EXPECT_EQ(ExitStatus(), 128 + moment.signal) << "signal after " << delay.count() << " ms";
+    ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalSignal,
+                         ::testing::Values(SignalMoment{"SIGINT1", SIGINT, 1}, SignalMoment{"SIGINT2", SIGINT, 2},
+                                           SignalMoment{"SIGTERM1", SIGTERM, 3}, SignalMoment{"SIGTERM2", SIGTERM, 4},
+                                           SignalMoment{"SIGHUP1", SIGHUP, 5}, SignalMoment{"SIGHUP2", SIGHUP, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A fatal error: its line on the screen, the host's report after the
