@@ -10,46 +10,11 @@
 
 #include "support/run_glimmox.h"
 #include "support/tiny_modules.h"
+#include "support/wav_file.h"
 
 using namespace testing_support;
 
 namespace {
-
-struct Wav {
-    int channels = 0, rate = 0, bits = 0;
-    std::string data;  // the PCM bytes
-    std::size_t Frames() const { return data.size() / static_cast<std::size_t>(channels * bits / 8); }
-    // True when no sample of frames [first, last) differs from silence.
-    bool Silent(std::size_t first, std::size_t last) const {
-        const std::size_t frameBytes = static_cast<std::size_t>(channels * bits / 8);
-        const char silence = bits == 8 ? static_cast<char>(0x80) : 0;
-        last = std::min(last, Frames());
-        return std::all_of(data.begin() + static_cast<std::ptrdiff_t>(first * frameBytes),
-                           data.begin() + static_cast<std::ptrdiff_t>(last * frameBytes),
-                           [&](char c) { return c == silence; });
-    }
-};
-
-uint32_t Le(const std::string& s, std::size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-Wav ReadWav(const std::string& path) {
-    const std::string f = ReadFile(path);
-    Wav w;
-    if (f.size() < 44 || f.compare(0, 4, "RIFF") != 0 || f.compare(8, 8, "WAVEfmt ") != 0 || f.compare(36, 4, "data") != 0)
-        return w;
-    EXPECT_EQ(Le(f, 4, 4), f.size() - 8);
-    EXPECT_EQ(Le(f, 20, 2), 1u);  // PCM
-    w.channels = static_cast<int>(Le(f, 22, 2));
-    w.rate = static_cast<int>(Le(f, 24, 4));
-    w.bits = static_cast<int>(Le(f, 34, 2));
-    EXPECT_EQ(Le(f, 40, 4), f.size() - 44);
-    w.data = f.substr(44);
-    return w;
-}
 
 long long SoundCallMs(const std::vector<TraceEvent>& trace, const std::string& call) {
     for (const auto& e : trace)

@@ -11,6 +11,7 @@
 
 #include "support/presenter_support.h"
 #include "support/run_glimmox.h"
+#include "support/wav_file.h"
 
 namespace {
 
@@ -220,6 +221,28 @@ INSTANTIATE_TEST_SUITE_P(, TerminalSignal,
                                            SignalMoment{"SIGTERM1", SIGTERM, 3}, SignalMoment{"SIGTERM2", SIGTERM, 4},
                                            SignalMoment{"SIGHUP1", SIGHUP, 5}, SignalMoment{"SIGHUP2", SIGHUP, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// F9 mutes the music for the host: what the magazine plays goes silent,
+// in the recording as on the card.
+TEST_F(TerminalPresenter, F9MutesTheMusic) {
+    Start("--audio=music.wav /NS");
+    ASSERT_TRUE(WaitForText("(y/n)")) << CapturePane(tmux);
+    SendKeys(tmux, "y");
+    ASSERT_TRUE(WaitForText("m a i n   m e n u", 15s)) << CapturePane(tmux);
+    std::this_thread::sleep_for(1500ms);
+    SendKeys(tmux, "F9");
+    std::this_thread::sleep_for(2500ms);
+    SendKeys(tmux, "Escape");
+    ASSERT_EQ(ExitStatus(), 0);
+    const Wav wav = ReadWav(dir + "/music.wav");
+    ASSERT_GT(wav.rate, 0);
+    const std::size_t second = static_cast<std::size_t>(wav.rate), end = wav.Frames();
+    ASSERT_GT(end, 6 * second);
+    // The exit sequence takes well under a second after Esc; the mute came
+    // 2.5 s before Esc; the music played for 1.5 s before it.
+    EXPECT_TRUE(wav.Silent(end - 2 * second, end)) << "muted";
+    EXPECT_FALSE(wav.Silent(end - 5 * second, end - 4 * second)) << "playing before the mute";
+}
 
 // A fatal error: its line on the screen, the host's report after the
 // picture rather than in the middle of it.
