@@ -2,6 +2,7 @@
 // credits ticker, breaks, and the host options.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 
@@ -122,6 +123,18 @@ TEST(Lifecycle, ReportsIntoADeviceNeverReplaceIt) {
         ASSERT_EQ(stat("/dev/null", &info), 0);
         EXPECT_TRUE(S_ISCHR(info.st_mode)) << option << " replaced /dev/null";
     }
+}
+
+TEST(Lifecycle, WithNowhereToShowItSaysHowToRunHeadless) {
+    const std::string dir = MakeTempDir("nowhere");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + ProgramPath() + " </dev/null >" + dir +
+                                "/out.txt 2>" + dir + "/err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string err = ReadFile(dir + "/err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("--display=headless"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), "");
 }
 
 TEST(Lifecycle, HelpAndVersion) {
