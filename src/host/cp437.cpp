@@ -117,11 +117,4 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
     return ch;
 }
 
-std::string Cp437ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 3);
-    for (char c : bytes) AppendUtf8(out, CP437_TO_UNICODE[static_cast<uint8_t>(c)]);
-    return out;
-}
-
 }  // namespace host

@@ -22,7 +22,4 @@ void AppendUtf8(std::string& out, char32_t ch);
 // U+FFFD for a malformed sequence (consuming one byte).
 char32_t NextUtf8(std::string_view text, std::size_t& pos);
 
-// The UTF-8 form of a run of code page 437 bytes.
-std::string Cp437ToUtf8(std::string_view bytes);
-
 }  // namespace host

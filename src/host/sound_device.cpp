@@ -249,10 +249,6 @@ void ToggleSoundMute() {
     sound.muted.store(!sound.muted.load());
 }
 
-bool SoundMuted() {
-    return sound.muted.load();
-}
-
 bool OpenSoundOutput(SoundFormat& format) {
     format.rate = std::clamp(format.rate, MIN_RATE, MAX_RATE);
     if (sound.open) {

@@ -20,7 +20,6 @@ void SoundClockAdvanced();
 
 // The host key that mutes and unmutes the music (presenters call it).
 void ToggleSoundMute();
-bool SoundMuted();
 
 // The sample frames the recording holds for a clock time: its share of
 // the mixing rate, rounded down, so consecutive waits add up exactly.
