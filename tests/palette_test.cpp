@@ -1,21 +1,23 @@
+#include "display/palette.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "display/palette.h"
 #include "support/machine_fixture.h"
+#include "support/run_glimmox.h"
 
 using namespace display;
 
 namespace {
 
 class PaletteTest : public testing_support::MachineTest {
-protected:
+  protected:
     std::vector<std::string> TraceLines() {
         host::CloseTrace(host::TheMachine().trace);
         return Lines(tracePath);
     }
     void StartTrace() {
-        tracePath = ::testing::TempDir() + "/palette_trace_" + std::to_string(getpid()) + ".txt";
+        tracePath = testing_support::MakeTempDir("palette") + "/trace.txt";
         ASSERT_TRUE(host::OpenTrace(host::TheMachine().trace, tracePath));
     }
     static std::vector<std::string> Lines(const std::string& path) {

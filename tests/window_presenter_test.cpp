@@ -78,7 +78,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 class WindowPresenter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool"})
             if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap installs it)";
@@ -89,6 +89,7 @@ protected:
     void TearDown() override {
         if (program.pid > 0) WaitExit(program, 0ms);
         StopXvfb(x);
+        EndAllChildren();
         if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
     }
     void Start(const std::vector<std::string>& arguments = {"/NS"}) {
@@ -97,6 +98,8 @@ protected:
         program = Spawn(argv, {"DISPLAY=" + x.display}, dir, dir + "/out.txt", dir + "/err.txt");
         ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(x.display, "glimmox")) != 0; }, 5s))
             << ReadFile(dir + "/err.txt");
+        ASSERT_TRUE(WaitUntil([&] { return WindowViewable(x.display, window); }, 5s))
+            << "the window is never mapped";
         Xdotool("mousemove --window " + std::to_string(window) + " 200 200");  // keys go where the pointer is
     }
     void Xdotool(const std::string& arguments) { Shell("DISPLAY=" + x.display + " xdotool " + arguments); }
@@ -170,7 +173,8 @@ TEST_F(WindowPresenter, TypedKeysReachTheMagazineAndCopyKeyTakesTheText) {
     const Picture after = CaptureWindow(x.display, window);
     int changedInMenu = 0;  // the menu is on the right; the cursor blinks on the left
     for (int y = 0; y < after.height; ++y)
-        for (int px = after.width / 2; px < after.width; ++px) changedInMenu += before.At(px, y) != after.At(px, y);
+        for (int px = after.width / 2; px < after.width; ++px)
+            changedInMenu += before.At(px, y) != after.At(px, y);
     EXPECT_GT(changedInMenu, 2000) << "the highlight moved";
     if (HaveTool("xclip")) {
         Key("ctrl+Insert");
@@ -187,17 +191,19 @@ TEST_F(WindowPresenter, FullScreenKeysToggle) {
     if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/bootstrap installs it)";
     StopXvfb(x);
     x = StartXvfb(1920, 1080);
-    Child manager = Spawn({ToolPath("openbox"), "--sm-disable"}, {"DISPLAY=" + x.display}, dir, dir + "/wm.txt",
-                          dir + "/wm.txt");
+    Child manager = Spawn({ToolPath("openbox"), "--sm-disable"}, {"DISPLAY=" + x.display}, dir,
+                          dir + "/wm.txt", dir + "/wm.txt");
     ASSERT_TRUE(WaitUntil([&] { return WindowManagerRunning(x.display); }, 5s)) << ReadFile(dir + "/wm.txt");
     Start();
     ToMainMenu();
     int width = 0, height = 0;
     auto sizeIs = [&](int w, int h) {
-        return WaitUntil([&] {
-            WindowSize(x.display, window, width, height);
-            return width == w && height == h;
-        }, 5s);
+        return WaitUntil(
+            [&] {
+                WindowSize(x.display, window, width, height);
+                return width == w && height == h;
+            },
+            5s);
     };
     WindowSize(x.display, window, width, height);
     const int windowWidth = width, windowHeight = height;
@@ -233,8 +239,10 @@ class WindowClose : public WindowPresenter, public ::testing::WithParamInterface
 
 TEST_P(WindowClose, EndsAtOnceAsABreak) {
     Start();
-    if (GetParam().inMenu) ToMainMenu();
-    else std::this_thread::sleep_for(100ms);  // the music question is still fading the screen out
+    if (GetParam().inMenu)
+        ToMainMenu();
+    else
+        std::this_thread::sleep_for(100ms);  // the music question is still fading the screen out
     CloseWindow(x.display, window);
     EXPECT_EQ(Exit(1s), 255);
     // "^C" at the cursor, and the cursor on the next line, as the console

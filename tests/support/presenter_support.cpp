@@ -1,16 +1,23 @@
 #include "support/presenter_support.h"
 
+// gtest first: Xlib defines macros (None, Bool) that clash with it.
+#include <gtest/gtest.h>
+// clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// clang-format on
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace testing_support {
@@ -20,6 +27,31 @@ using Clock = std::chrono::steady_clock;
 
 std::string TmuxCommand(const Tmux& tmux, const std::string& arguments) {
     return "tmux -L " + tmux.socket + " " + arguments;
+}
+
+// Process groups this test process started; each is ended with the test.
+std::set<pid_t>& Groups() {
+    static std::set<pid_t> groups;
+    return groups;
+}
+
+// In a freshly forked child: a group of its own (so the program and whatever
+// it starts end together) that dies with the test process, however that ends.
+void DetachChild() {
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+pid_t Forked(pid_t pid) {
+    if (pid > 0) {
+        setpgid(pid, pid);  // both sides, so it holds before either runs on
+        Groups().insert(pid);
+    }
+    return pid;
+}
+
+void EndGroup(pid_t pid) {
+    if (Groups().erase(pid)) kill(-pid, SIGKILL);
 }
 
 int StatusOf(int status) {
@@ -56,7 +88,8 @@ std::string ShellQuoted(const std::string& text) {
     return out + "'";
 }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, std::chrono::milliseconds step) {
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds step) {
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
         if (done()) return true;
@@ -65,11 +98,12 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return done();
 }
 
-Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& workDir,
-            const std::string& outPath, const std::string& errPath) {
+Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& workDir, const std::string& outPath, const std::string& errPath) {
     Child child;
-    child.pid = fork();
+    child.pid = Forked(fork());
     if (child.pid != 0) return child;
+    DetachChild();
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -90,13 +124,21 @@ int WaitExit(Child& child, std::chrono::milliseconds limit) {
     const bool done = WaitUntil([&] { return waitpid(child.pid, &status, WNOHANG) == child.pid; }, limit,
                                 std::chrono::milliseconds(5));
     if (done) {
+        EndGroup(child.pid);  // anything it left running
         child.pid = -1;
         return StatusOf(status);
     }
-    kill(child.pid, SIGKILL);
+    EndGroup(child.pid);
     waitpid(child.pid, &status, 0);
     child.pid = -1;
     return -1;
+}
+
+void EndAllChildren() {
+    for (pid_t pid : std::set<pid_t>(Groups())) {
+        EndGroup(pid);
+        waitpid(pid, nullptr, 0);
+    }
 }
 
 // --- tmux ------------------------------------------------------------------
@@ -134,7 +176,8 @@ void ResizeWindow(const Tmux& tmux, int width, int height) {
 std::string ForegroundOf(const std::string& capture, const std::string& text) {
     const std::size_t at = capture.find(text);
     if (at == std::string::npos) return "";
-    const std::size_t lineStart = capture.rfind('\n', at) == std::string::npos ? 0 : capture.rfind('\n', at) + 1;
+    const std::size_t lineStart =
+        capture.rfind('\n', at) == std::string::npos ? 0 : capture.rfind('\n', at) + 1;
     std::string foreground = "default";
     for (std::size_t i = lineStart; i < at; ++i) {
         if (capture[i] != '\x1B' || i + 1 >= at || capture[i + 1] != '[') continue;
@@ -142,7 +185,8 @@ std::string ForegroundOf(const std::string& capture, const std::string& text) {
         if (end == std::string::npos || end > at) break;
         std::vector<std::string> p;
         std::size_t from = i + 2;
-        for (std::size_t semi; (semi = capture.find(';', from)) < end; from = semi + 1) p.push_back(capture.substr(from, semi - from));
+        for (std::size_t semi; (semi = capture.find(';', from)) < end; from = semi + 1)
+            p.push_back(capture.substr(from, semi - from));
         p.push_back(capture.substr(from, end - from));
         for (std::size_t k = 0; k < p.size(); ++k) {
             const int n = p[k].empty() ? 0 : std::atoi(p[k].c_str());
@@ -170,8 +214,9 @@ XServer StartXvfb(int width, int height) {
     XServer server;
     int fds[2];
     if (pipe(fds) != 0) return server;
-    server.pid = fork();
+    server.pid = Forked(fork());
     if (server.pid == 0) {
+        DetachChild();
         close(fds[0]);
         dup2(fds[1], 3);
         const int null = open("/dev/null", O_RDWR);
@@ -179,7 +224,8 @@ XServer StartXvfb(int width, int height) {
         dup2(null, 1);
         dup2(null, 2);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -200,10 +246,37 @@ void StopXvfb(XServer& server) {
     kill(server.pid, SIGTERM);
     int status = 0;
     waitpid(server.pid, &status, 0);
+    EndGroup(server.pid);
     server.pid = -1;
 }
 
 namespace {
+
+// Xlib's default handler ends the whole test binary on any error. Errors
+// while reading a window back (it may be unmapped and mapped again by a full
+// screen toggle) make that read come back empty; any other one fails the test.
+bool tolerateXErrors = false;
+bool sawXError = false;
+
+int OnXError(Display* d, XErrorEvent* error) {
+    sawXError = true;
+    if (tolerateXErrors) return 0;
+    char text[256] = {};
+    XGetErrorText(d, error->error_code, text, sizeof text);
+    ADD_FAILURE() << "X error: " << text << " (request " << static_cast<int>(error->request_code) << ")";
+    return 0;
+}
+
+Display* OpenDisplay(const std::string& display) {
+    static const bool installed = (XSetErrorHandler(OnXError), true);
+    (void)installed;
+    return XOpenDisplay(display.c_str());
+}
+
+bool Viewable(Display* d, ::Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable;
+}
 
 // Depth first: a window manager puts the program's window inside a frame.
 unsigned long FindNamed(Display* d, ::Window window, const std::string& name) {
@@ -226,54 +299,77 @@ unsigned long FindNamed(Display* d, ::Window window, const std::string& name) {
 }  // namespace
 
 unsigned long FindWindow(const std::string& display, const std::string& name) {
-    Display* d = XOpenDisplay(display.c_str());
+    Display* d = OpenDisplay(display);
     if (!d) return 0;
     const unsigned long found = FindNamed(d, DefaultRootWindow(d), name);
     XCloseDisplay(d);
     return found;
 }
 
+bool WindowViewable(const std::string& display, unsigned long window) {
+    Display* d = OpenDisplay(display);
+    if (!d) return false;
+    tolerateXErrors = true;
+    const bool viewable = Viewable(d, window);
+    XSync(d, False);
+    tolerateXErrors = false;
+    XCloseDisplay(d);
+    return viewable;
+}
+
+namespace {
+
+void CopyImage(XImage* image, Picture& picture) {
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF;
+    for (int y = 0; y < picture.height; ++y) {
+        uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
+        if (direct) {
+            std::memcpy(out, image->data + static_cast<std::size_t>(y) * image->bytes_per_line,
+                        static_cast<std::size_t>(picture.width) * 4);
+            for (int x = 0; x < picture.width; ++x) out[x] &= 0xFFFFFF;
+            continue;
+        }
+        for (int x = 0; x < picture.width; ++x)
+            out[x] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+}
+
+}  // namespace
+
 Picture CaptureWindow(const std::string& display, unsigned long window) {
     Picture picture;
-    Display* d = XOpenDisplay(display.c_str());
+    Display* d = OpenDisplay(display);
     if (!d) return picture;
+    tolerateXErrors = true;
+    sawXError = false;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(d, window, &attributes)) {
+    if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable) {
         XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
                                   static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image) {
-            picture.width = image->width;
-            picture.height = image->height;
-            picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-            const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                                image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-            for (int y = 0; y < picture.height; ++y) {
-                uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
-                if (direct) {
-                    std::memcpy(out, image->data + static_cast<std::size_t>(y) * image->bytes_per_line,
-                                static_cast<std::size_t>(picture.width) * 4);
-                    for (int x = 0; x < picture.width; ++x) out[x] &= 0xFFFFFF;
-                    continue;
-                }
-                for (int x = 0; x < picture.width; ++x) out[x] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-            }
-            XDestroyImage(image);
-        }
+        if (image && !sawXError) CopyImage(image, picture);
+        if (image) XDestroyImage(image);
     }
+    XSync(d, False);
+    tolerateXErrors = false;
     XCloseDisplay(d);
     return picture;
 }
 
 bool WindowManagerRunning(const std::string& display) {
-    Display* d = XOpenDisplay(display.c_str());
+    Display* d = OpenDisplay(display);
     if (!d) return false;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    const bool running = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
-                                            &format, &count, &after, &data) == Success &&
+    const bool running = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
+                                            &type, &format, &count, &after, &data) == Success &&
                          count > 0;
     if (data) XFree(data);
     XCloseDisplay(d);
@@ -282,7 +378,7 @@ bool WindowManagerRunning(const std::string& display) {
 
 void WindowSize(const std::string& display, unsigned long window, int& width, int& height) {
     width = height = 0;
-    Display* d = XOpenDisplay(display.c_str());
+    Display* d = OpenDisplay(display);
     if (!d) return;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(d, window, &attributes)) {
@@ -293,7 +389,7 @@ void WindowSize(const std::string& display, unsigned long window, int& width, in
 }
 
 void CloseWindow(const std::string& display, unsigned long window) {
-    Display* d = XOpenDisplay(display.c_str());
+    Display* d = OpenDisplay(display);
     if (!d) return;
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -319,7 +415,8 @@ Picture ReadPng(const std::string& path) {
     picture.height = static_cast<int>(image.height);
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = static_cast<uint32_t>(bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2]);
+        picture.pixels[i] =
+            static_cast<uint32_t>(bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2]);
     return picture;
 }
 

@@ -32,12 +32,18 @@ struct Child {
 
 // Starts program with args, extra NAME=VALUE environment, in workDir, its
 // standard output and error to those files (standard input: /dev/null).
-Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& workDir,
-            const std::string& outPath, const std::string& errPath);
+Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& workDir, const std::string& outPath, const std::string& errPath);
 
 // The exit status (128 + signal for a signal), or -1 if still running at
-// the time limit (the child is then killed).
+// the time limit (the child is then killed). Either way anything else left
+// in the child's process group is killed.
 int WaitExit(Child& child, std::chrono::milliseconds limit);
+
+// Kills every process group started by Spawn or StartXvfb that is still
+// there: for a fixture's teardown, so a failed test leaves nothing running.
+// Children also die with the test process whatever way it ends.
+void EndAllChildren();
 
 // --- tmux ------------------------------------------------------------------
 
@@ -80,6 +86,9 @@ struct Picture {
     uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// True once the window is mapped and can be read back.
+bool WindowViewable(const std::string& display, unsigned long window);
+// The window's pixels; empty while it is not viewable.
 Picture CaptureWindow(const std::string& display, unsigned long window);
 // An EWMH window manager has announced itself on the display.
 bool WindowManagerRunning(const std::string& display);

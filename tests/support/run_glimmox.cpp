@@ -20,7 +20,8 @@ std::string ShellQuote(const std::string& s) {
 
 std::vector<uint8_t> HexBytes(const std::string& hex) {
     std::vector<uint8_t> out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -69,9 +70,29 @@ std::string ProgramPath() {
     return BuildDir() + "/glimmox";
 }
 
+namespace {
+
+// Every directory a test process makes lives under one root of its own,
+// removed when the process ends (GLIMMOX_KEEP_TEST_DIRS=1 keeps it).
+struct TempRoot {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("glimmox-test-" + std::to_string(getpid()));
+    ~TempRoot() {
+        const char* keep = std::getenv("GLIMMOX_KEEP_TEST_DIRS");
+        std::error_code ignored;
+        if (!keep || std::string(keep) != "1") std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::filesystem::path& TempRootPath() {
+    static TempRoot root;
+    return root.path;
+}
+
+}  // namespace
+
 std::string MakeTempDir(const std::string& name) {
-    const auto base = std::filesystem::temp_directory_path() /
-                      ("glimmox-test-" + std::to_string(getpid()) + "-" + name);
+    const auto base = TempRootPath() / name;
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     return base.string();
