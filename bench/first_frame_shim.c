@@ -44,7 +44,7 @@ int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
 
 ssize_t write(int fd, const void* bytes, size_t count) {
     static ssize_t (*real)(int, const void*, size_t);
-    if (!real) real = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+    if (!real) real = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
     const ssize_t result = real(fd, bytes, count);
     if (fd == 1 && count >= 8 && memcmp(bytes, "\x1b[?2026h", 8) == 0) Note();
     return result;

@@ -27,7 +27,8 @@ std::vector<char> ReadModule() {
     std::vector<char> bytes;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         char chunk[65536];
-        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            bytes.insert(bytes.end(), chunk, chunk + got);
         std::fclose(f);
     }
     return bytes;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file) return 0;
     viewers::LookUpArticle(file, data[0], record, title, author);
     std::fclose(file);
-    if (title.size() > 255 || author.size() > 255 || record.lineCount < 0 || record.lineCount > 400) __builtin_trap();
+    if (title.size() > 255 || author.size() > 255 || record.lineCount < 0 || record.lineCount > 400)
+        __builtin_trap();
     for (const auto& line : record.lines)
         if (line.size() > 80) __builtin_trap();
     return 0;

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     music::DetectModuleFormat(data, size);
     if (check.error == music::KitError::NONE) {
         xmp_context context = xmp_create_context();
-        if (xmp_load_module_from_memory(context, data, static_cast<long>(size)) == 0) xmp_release_module(context);
+        if (xmp_load_module_from_memory(context, data, static_cast<long>(size)) == 0)
+            xmp_release_module(context);
         xmp_free_context(context);
     }
     return 0;

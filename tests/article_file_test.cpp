@@ -1,15 +1,17 @@
 // The article lookup on small article files made here.
+#include "viewers/article_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
-#include "viewers/article_file.h"
 
 using namespace viewers;
 
 namespace {
 
-const std::string M = "\xFE" "BOA";  // marker prefix
+const std::string M =
+    "\xFE"
+    "BOA";  // marker prefix
 
 struct Lookup {
     LookupResult result;
@@ -26,8 +28,10 @@ Lookup Find(const std::string& bytes, uint8_t number, ArticleRecord start = {}) 
     return out;
 }
 
-std::string Block(int number, const std::string& title, int count, int lines, const std::string& prefix = "line ") {
-    std::string b = M + std::to_string(number) + "\r\n" + title + "\r\nauthor\r\n" + std::to_string(count) + "\r\n";
+std::string Block(int number, const std::string& title, int count, int lines,
+                  const std::string& prefix = "line ") {
+    std::string b =
+        M + std::to_string(number) + "\r\n" + title + "\r\nauthor\r\n" + std::to_string(count) + "\r\n";
     for (int i = 1; i <= lines; ++i) b += prefix + std::to_string(i) + "\r\n";
     return b;
 }
@@ -37,8 +41,12 @@ TEST(ArticleFile, NumbersAndMarkers) {
     EXPECT_EQ(ArticleNumber(1, 1), 1);
     EXPECT_EQ(ArticleNumber(3, 5), 17);
     EXPECT_EQ(ArticleNumber(50, 1), static_cast<uint8_t>(295));  // 8-bit arithmetic
-    EXPECT_EQ(ArticleMarker(7), "\xFE" "BOA7");
-    EXPECT_EQ(ArticleMarker(13), "\xFE" "BOA13");
+    EXPECT_EQ(ArticleMarker(7),
+              "\xFE"
+              "BOA7");
+    EXPECT_EQ(ArticleMarker(13),
+              "\xFE"
+              "BOA13");
 }
 
 TEST(ArticleFile, OnlyTheExactMarkerLineCounts) {
@@ -50,7 +58,10 @@ TEST(ArticleFile, OnlyTheExactMarkerLineCounts) {
         {"junk before\r\n" + Block(7, "t", 12, 12) + "junk after\r\n", LookupResult::LOADED},
         {M + "07\r\nt\r\na\r\n12\r\n" + std::string(40, 'x'), LookupResult::MISSING},
         {M + "7 \r\nt\r\na\r\n12\r\n" + std::string(40, 'x'), LookupResult::MISSING},
-        {"\xFE" "boa7\r\nt\r\na\r\n12\r\n" + std::string(40, 'x'), LookupResult::MISSING},
+        {"\xFE"
+         "boa7\r\nt\r\na\r\n12\r\n" +
+             std::string(40, 'x'),
+         LookupResult::MISSING},
         {"BOA7\r\nt\r\na\r\n12\r\n" + std::string(40, 'x'), LookupResult::MISSING},
         {"text\r\n" + M + "7\r\n", LookupResult::MISSING},  // a marker on the last line
         {"text\r\n" + M + "7", LookupResult::MISSING},
@@ -65,7 +76,8 @@ TEST(ArticleFile, OnlyTheExactMarkerLineCounts) {
 TEST(ArticleFile, FirstBlockWinsAndMarkersInsideTextStartAnArticle) {
     const auto twice = Find(Block(8, "first", 12, 12) + Block(8, "second", 12, 12), 8);
     EXPECT_EQ(twice.title, "first");
-    const auto inside = Find(Block(3, "three", 14, 12) + M + "9\r\ninner\r\nauth\r\n12\r\n" + Block(9, "real", 12, 12), 9);
+    const auto inside =
+        Find(Block(3, "three", 14, 12) + M + "9\r\ninner\r\nauth\r\n12\r\n" + Block(9, "real", 12, 12), 9);
     EXPECT_EQ(inside.result, LookupResult::LOADED);
     EXPECT_EQ(inside.title, "inner");
 }

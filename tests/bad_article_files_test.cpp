@@ -28,7 +28,10 @@ bool ScreenSays(const Dump& d, const std::string& words) {
 }
 
 std::string Block(const std::string& count, int lines) {
-    std::string b = "\xFE" "BOA1\r\ntitle\r\nauthor\r\n" + count + "\r\n";
+    std::string b =
+        "\xFE"
+        "BOA1\r\ntitle\r\nauthor\r\n" +
+        count + "\r\n";
     for (int i = 1; i <= lines; ++i) b += "line " + std::to_string(i) + "\r\n";
     return b;
 }

@@ -1,6 +1,7 @@
+#include "display/console.h"
+
 #include <gtest/gtest.h>
 
-#include "display/console.h"
 #include "host/host.h"
 #include "support/machine_fixture.h"
 
@@ -14,7 +15,8 @@ TEST_F(ConsoleTest, SetForegroundKeepsBackgroundAndSetsBlinkAboveFifteen) {
     struct Case {
         uint8_t start, colour, expected;
     };
-    for (const Case c : {Case{0x1F, 7, 0x17}, Case{0x07, 18, 0x82}, Case{0x82, 2, 0x02}, Case{0xF4, 0x0C, 0x7C}}) {
+    for (const Case c :
+         {Case{0x1F, 7, 0x17}, Case{0x07, 18, 0x82}, Case{0x82, 2, 0x02}, Case{0xF4, 0x0C, 0x7C}}) {
         host::TheMachine().device.cells[1] = c.start;
         InitConsole();
         SetForeground(c.colour);
@@ -103,7 +105,7 @@ TEST_F(ConsoleTest, ClearScreenUsesTheTextAttribute) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeysArriveAsZeroThenScanCode) {
-    Type(0, 72);    // Up arrow
+    Type(0, 72);  // Up arrow
     Type('H', 0x23);
     EXPECT_EQ(GetKey(), 0);
     EXPECT_TRUE(KeyAvailable());  // the scan code is pending

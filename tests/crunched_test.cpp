@@ -1,8 +1,9 @@
+#include "display/crunched.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "display/crunched.h"
 #include "support/machine_fixture.h"
 
 using namespace display;
@@ -10,7 +11,7 @@ using namespace display;
 namespace {
 
 class CrunchedTest : public testing_support::MachineTest {
-protected:
+  protected:
     // Fills the screen with '.' in 0x07 so every write shows.
     void SetUp() override {
         MachineTest::SetUp();

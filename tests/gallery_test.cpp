@@ -32,7 +32,8 @@ std::string ScreenRow(const Dump& d, int row) {
 }
 
 TEST(Gallery, OffsetsFromTheEnd) {
-    const int32_t expected[] = {367520, 343520, 309280, 285920, 250240, 214400, 164960, 128480, 81760, 50560, 5600};
+    const int32_t expected[] = {367520, 343520, 309280, 285920, 250240, 214400,
+                                164960, 128480, 81760,  50560,  5600};
     for (int n = 1; n <= 11; ++n) EXPECT_EQ(viewers::GalleryOffsetFromEnd(n), expected[n - 1]) << n;
     EXPECT_EQ(viewers::GalleryOffsetFromEnd(12), 0);
     for (int32_t size : assets::ScreenSizeTable) {
@@ -53,8 +54,10 @@ TEST(Gallery, TheProgramFileEndsWithTheElevenScreens) {
         for (int r : {1, picture.rows / 2, picture.rows}) {
             const std::string row = StoredRow(n, r);
             for (std::size_t c = 0; c < picture.lines[r - 1].size(); ++c) {
-                ASSERT_EQ(static_cast<uint8_t>(row[c * 2]), picture.lines[r - 1][c].ch) << name << " row " << r;
-                ASSERT_EQ(static_cast<uint8_t>(row[c * 2 + 1]), picture.lines[r - 1][c].attr) << name << " row " << r;
+                ASSERT_EQ(static_cast<uint8_t>(row[c * 2]), picture.lines[r - 1][c].ch)
+                    << name << " row " << r;
+                ASSERT_EQ(static_cast<uint8_t>(row[c * 2 + 1]), picture.lines[r - 1][c].attr)
+                    << name << " row " << r;
             }
         }
     }
@@ -77,7 +80,7 @@ TEST(Gallery, InstalledProgramKeepsTheStore) {
 struct ViewCase {
     const char* keys;  // after the music answer
     int screen;
-    int topRow;        // expected first gallery row shown, from 0
+    int topRow;  // expected first gallery row shown, from 0
 };
 
 TEST(Gallery, ViewerScrollsWithinItsBounds) {
@@ -97,7 +100,8 @@ TEST(Gallery, ViewerScrollsWithinItsBounds) {
         SCOPED_TRACE(c.keys);
         const RunResult r = RunGlimmox({std::string("--keys=n,") + c.keys});
         ASSERT_EQ(r.dump.end, "keys");
-        for (int i = 1; i <= 19; ++i) ASSERT_EQ(ScreenRow(r.dump, i + 1), StoredRow(c.screen, c.topRow + i)) << "window row " << i;
+        for (int i = 1; i <= 19; ++i)
+            ASSERT_EQ(ScreenRow(r.dump, i + 1), StoredRow(c.screen, c.topRow + i)) << "window row " << i;
         EXPECT_EQ(r.dump.Dac(1), (std::vector<uint8_t>{0, 0, 42}));
         EXPECT_EQ(r.dump.Dac(2), (std::vector<uint8_t>{0, 42, 0}));
     }
@@ -151,7 +155,8 @@ TEST_F(ShortStoreTest, AShortReadSaysAaackAndGoesOn) {
     viewers::ShowGalleryScreenFrom(store);
     host::TheMachine().presenter = nullptr;
     std::string written;
-    for (int c = 1; c <= 6; ++c) written += static_cast<char>(seenWhileViewing.cells[display::CellOffset(c, 23)]);
+    for (int c = 1; c <= 6; ++c)
+        written += static_cast<char>(seenWhileViewing.cells[display::CellOffset(c, 23)]);
     EXPECT_EQ(written, "AAACK!") << "on the line below the caption";
     // Nothing arrived: the window shows what the buffer held before.
     EXPECT_EQ(seenWhileViewing.cells[display::CellOffset(1, 2)], 'o');

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "host/keylist.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST(KeyList, ItemsBecomePcKeys) {
 }
 
 TEST(KeyList, BadItemsAreNamed) {
-    for (const char* bad : {"Enterr", "F13", "F0", "F1111111111113", "Hyper+a", "Down*0", "Down*99999999999", "a,,b",
-                            "Ctrl+1", "é", "Down*x1"}) {
+    for (const char* bad : {"Enterr", "F13", "F0", "F1111111111113", "Hyper+a", "Down*0", "Down*99999999999",
+                            "a,,b", "Ctrl+1", "é", "Down*x1"}) {
         std::vector<host::KeyEvent> keys;
         std::string error;
         EXPECT_FALSE(host::ParseKeyList(bad, keys, error)) << bad;

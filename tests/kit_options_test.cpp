@@ -1,11 +1,12 @@
 // The sound kit's option parser: every letter, the value rules, the forms it
 // refuses and the messages it gives.
+#include "music/kit_options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "music/kit_messages.h"
-#include "music/kit_options.h"
 
 using namespace music;
 
@@ -29,8 +30,8 @@ const OptionCase OPTION_CASES[] = {
     {"-s5", KitError::NONE, [](SoundSettings& s) { s.device = 5; }},
     {"-s0", KitError::ILLEGAL_SOUND_DEVICE, nullptr},
     {"-s6", KitError::ILLEGAL_SOUND_DEVICE, nullptr},
-    {"-s", KitError::ILLEGAL_SOUND_DEVICE, nullptr},     // no value counts as 0
-    {"-s4x", KitError::ILLEGAL_SOUND_DEVICE, nullptr},   // does not parse whole: 0
+    {"-s", KitError::ILLEGAL_SOUND_DEVICE, nullptr},    // no value counts as 0
+    {"-s4x", KitError::ILLEGAL_SOUND_DEVICE, nullptr},  // does not parse whole: 0
     {"-s+4", KitError::ILLEGAL_SOUND_DEVICE, nullptr},
     {"-p220", KitError::NONE, [](SoundSettings& s) { s.port = 0x220; }},
     {"-pA0f", KitError::NONE, [](SoundSettings& s) { s.port = 0xA0F; }},
@@ -45,7 +46,8 @@ const OptionCase OPTION_CASES[] = {
     {"-o8", KitError::NONE, [](SoundSettings& s) { s.outputMode = OUTPUT_8BIT; }},
     {"-o1s", KitError::NONE, [](SoundSettings& s) { s.outputMode = OUTPUT_16BIT | OUTPUT_STEREO; }},
     {"-om8", KitError::NONE, [](SoundSettings& s) { s.outputMode = OUTPUT_MONO | OUTPUT_8BIT; }},
-    {"-o8m1s", KitError::NONE, [](SoundSettings& s) { s.outputMode = OUTPUT_16BIT | OUTPUT_STEREO; }},  // the later wins
+    {"-o8m1s", KitError::NONE,
+     [](SoundSettings& s) { s.outputMode = OUTPUT_16BIT | OUTPUT_STEREO; }},  // the later wins
     {"-o", KitError::NONE, nullptr},
     {"-o8x", KitError::INVALID_OUTPUT_MODE_CHARACTER, nullptr},
     {"-oS", KitError::INVALID_OUTPUT_MODE_CHARACTER, nullptr},
@@ -127,9 +129,11 @@ TEST(KitMessages, CodedMessagesAreInCodeOrderAndTheOthersFollow) {
     EXPECT_EQ(KitErrorMessage(KitError::ILLEGAL_SOUND_DEVICE), "Illegal Sound Device");
     EXPECT_EQ(KitErrorMessage(KitError::INVALID_OUTPUT_MODE_CHARACTER), "Invalid output mode character");
     EXPECT_EQ(KitErrorMessage(KitError::UNKNOWN_OPTION_CHARACTER), "Unknown option character");
-    EXPECT_EQ(KitErrorMessage(KitError::UNABLE_TO_DETECT_DEVICE_VALUES), "Unable to detect Sound Device values");
+    EXPECT_EQ(KitErrorMessage(KitError::UNABLE_TO_DETECT_DEVICE_VALUES),
+              "Unable to detect Sound Device values");
     EXPECT_EQ(KitErrorMessage(KitError::UNABLE_TO_DETECT_DEVICE), "Unable to detect Sound Device");
-    for (int i = 1; i < static_cast<int>(KitError::COUNT); ++i) EXPECT_FALSE(KitErrorMessages[i].empty()) << i;
+    for (int i = 1; i < static_cast<int>(KitError::COUNT); ++i)
+        EXPECT_FALSE(KitErrorMessages[i].empty()) << i;
 }
 
 TEST(KitMessages, FailedOpensMapOntoTheNearestMessage) {

@@ -1,5 +1,7 @@
 // The whole program, headless: start-up order, intro, exit sequence and the
 // credits ticker, breaks, and the host options.
+#include "shell/lifecycle.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,7 +10,6 @@
 
 #include "display/console.h"
 #include "shell/credits.h"
-#include "shell/lifecycle.h"
 #include "support/machine_fixture.h"
 #include "support/run_glimmox.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 // The waits from the glyph set-up on: everything after the music question.
 std::vector<int> WaitsAfterGlyphs(const std::vector<TraceEvent>& trace) {
-    auto at = std::find_if(trace.begin(), trace.end(), [](const TraceEvent& e) { return e.kind == "glyphs"; });
+    auto at =
+        std::find_if(trace.begin(), trace.end(), [](const TraceEvent& e) { return e.kind == "glyphs"; });
     return Waits(std::vector<TraceEvent>(at, trace.end()));
 }
 
@@ -53,7 +55,9 @@ TEST(Lifecycle, StartUpSetsGlyphsAndEightDotCellsBeforeTheIntro) {
     std::vector<std::string> order;
     for (const auto& e : r.trace)
         if (e.kind == "glyphs" || e.kind == "cells" || e.kind == "reset")
-            order.push_back(e.kind + (e.args.empty() ? "" : " " + e.args[0] + (e.args.size() > 1 ? " " + e.args[1] : "")));
+            order.push_back(e.kind + (e.args.empty()
+                                          ? ""
+                                          : " " + e.args[0] + (e.args.size() > 1 ? " " + e.args[1] : "")));
     EXPECT_EQ(order, (std::vector<std::string>{"glyphs 180 5", "cells 8", "reset", "cells 9"}));
 }
 
@@ -98,13 +102,19 @@ TEST(Lifecycle, BreakRequestWritesCaretCAndEndsWith255) {
     EXPECT_EQ(r.dump.exitCode, 255);
     EXPECT_EQ(r.dump.text[15].substr(0, 2), "^C");  // at the cursor, below the menu's first entry
     EXPECT_EQ(r.dump.cursorRow, 17);
-    EXPECT_EQ(std::count_if(r.trace.begin(), r.trace.end(), [](const TraceEvent& e) { return e.kind == "reset"; }), 0);
+    EXPECT_EQ(
+        std::count_if(r.trace.begin(), r.trace.end(), [](const TraceEvent& e) { return e.kind == "reset"; }),
+        0);
     EXPECT_EQ(RunGlimmox({"--keys=n,Ctrl+Break"}).exitStatus, 255);
 }
 
 TEST(Lifecycle, BadHostOptionsStopBeforeAnythingIsDrawn) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--display=tv"}, {"--keys=Up,Sideways"}, {"--clock=fast"}, {"--dump=/nonexistent/dir/d.json"}}) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--bogus"},
+                                               {"--display=tv"},
+                                               {"--keys=Up,Sideways"},
+                                               {"--clock=fast"},
+                                               {"--dump=/nonexistent/dir/d.json"}}) {
         const RunResult r = RunGlimmox(args);
         EXPECT_EQ(r.exitStatus, 2) << args[0];
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -116,8 +126,10 @@ TEST(Lifecycle, BadHostOptionsStopBeforeAnythingIsDrawn) {
 
 TEST(Lifecycle, ReportsIntoADeviceNeverReplaceIt) {
     // Writing whole files means a rename into place: never over a device.
-    for (const char* option : {"--dump=/dev/null", "--trace=/dev/null", "--screenshot=/dev/null", "--audio=/dev/null"}) {
-        const std::string command = ProgramPath() + " --display=headless --keys=n,Esc /NS " + option + " >/dev/null 2>&1";
+    for (const char* option :
+         {"--dump=/dev/null", "--trace=/dev/null", "--screenshot=/dev/null", "--audio=/dev/null"}) {
+        const std::string command =
+            ProgramPath() + " --display=headless --keys=n,Esc /NS " + option + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << option;
         struct stat info {};
         ASSERT_EQ(stat("/dev/null", &info), 0);

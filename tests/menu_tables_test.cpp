@@ -1,10 +1,11 @@
 // The menu texts: the exact widths the list area relies on, and the top
 // ten's captions as the gallery sources name them.
+#include "menus/menu_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "menus/menu_tables.h"
 #include "pictures/picture.h"
 #include "support/run_glimmox.h"
 
@@ -13,8 +14,8 @@ using namespace menus;
 namespace {
 
 TEST(MenuTables, ListTextsCoverWhatAnyOtherListLeaves) {
-    for (const MenuDefinition* menu : {&MAIN_MENU, &INTRODUCTION_MENU, &ARTICLES_MENU, &REVIEWS_MENU, &TOP_TEN_PAGE_1,
-                                       &TOP_TEN_PAGE_2, &CONFIGURE_MENU}) {
+    for (const MenuDefinition* menu : {&MAIN_MENU, &INTRODUCTION_MENU, &ARTICLES_MENU, &REVIEWS_MENU,
+                                       &TOP_TEN_PAGE_1, &TOP_TEN_PAGE_2, &CONFIGURE_MENU}) {
         for (int k = 1; k <= menu->itemCount; ++k) {
             const MenuItem& item = menu->items[k - 1];
             if (item.action == ItemAction::STEP_FADE_SPEED) continue;
@@ -22,7 +23,9 @@ TEST(MenuTables, ListTextsCoverWhatAnyOtherListLeaves) {
             SCOPED_TRACE(shortText);
             EXPECT_EQ(list.rfind(shortText, 0), 0u) << "the list text starts with the short text";
             EXPECT_EQ(list.find_first_not_of(' ', shortText.size()), std::string::npos);
-            const std::size_t width = menu == &MAIN_MENU && k == 1 ? 14 : menu == &CONFIGURE_MENU && k == 1 ? 15 : 13;
+            const std::size_t width = menu == &MAIN_MENU && k == 1        ? 14
+                                      : menu == &CONFIGURE_MENU && k == 1 ? 15
+                                                                          : 13;
             EXPECT_EQ(list.size(), width);
         }
     }
@@ -42,7 +45,8 @@ TEST(MenuTables, TopTenMatchesTheGallerySources) {
     const std::size_t names[] = {11, 12, 11, 11, 12, 10, 12, 10, 12, 11};
     const std::size_t credits[] = {17, 15, 17, 15, 19, 15, 16, 17, 14, 20};
     std::map<int, pictures::Picture> sources;
-    for (const auto& entry : std::filesystem::directory_iterator(testing_support::SourceDir() + "/content/gallery")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testing_support::SourceDir() + "/content/gallery")) {
         if (entry.path().extension() != ".pic") continue;
         pictures::Picture picture;
         std::string error;

@@ -30,7 +30,8 @@ std::string Title(const Dump& d) {
 
 // The waits after the last key the program read.
 std::vector<int> WaitsAfterLastKey(const std::vector<TraceEvent>& trace) {
-    auto last = std::find_if(trace.rbegin(), trace.rend(), [](const TraceEvent& e) { return e.kind == "key"; });
+    auto last =
+        std::find_if(trace.rbegin(), trace.rend(), [](const TraceEvent& e) { return e.kind == "key"; });
     return Waits(std::vector<TraceEvent>(last.base(), trace.end()));
 }
 
@@ -53,9 +54,11 @@ struct ListCase {
 
 TEST(Menus, ListsAfterKeySequences) {
     const std::string MAIN = "   m a i n   m e n u      ";
-    const std::vector<std::string> mainItems = {"introduction", "articles", "reviews", "the top ten", "configure", "exit glimmox"};
+    const std::vector<std::string> mainItems = {"introduction", "articles",  "reviews",
+                                                "the top ten",  "configure", "exit glimmox"};
     const std::vector<std::string> intro = {"introduction", "member list", "coders notes", "", "", ""};
-    const std::vector<std::string> articles = {"text mode art", "trackers", "vga palettes", "crunch time", "parties & bbs", ""};
+    const std::vector<std::string> articles = {"text mode art", "trackers",      "vga palettes",
+                                               "crunch time",   "parties & bbs", ""};
     const std::vector<ListCase> cases = {
         {"Up", mainItems, 6, MAIN.c_str()},
         {"Up,Down", mainItems, 1, MAIN.c_str()},
@@ -70,9 +73,15 @@ TEST(Menus, ListsAfterKeySequences) {
         {"Down,Enter", articles, 1, "    a r t i c l e s       "},
         {"Down,Enter,Down*5", articles, 1, "    a r t i c l e s       "},
         {"Down,Enter,Esc", mainItems, 2, MAIN.c_str()},
-        {"Down*2,Enter", {"arc", "drift", "tinsel", "inkwell", "glyphpad", ""}, 1, "     r e v i e w s        "},
+        {"Down*2,Enter",
+         {"arc", "drift", "tinsel", "inkwell", "glyphpad", ""},
+         1,
+         "     r e v i e w s        "},
         {"Down*4,Enter", {"turn music off", "fade speed 3", "", "", "", ""}, 1, "   c o n f i g u r e      "},
-        {"Down*4,Enter,Down", {"turn music off", "fade speed 3", "", "", "", ""}, 2, "   c o n f i g u r e      "},
+        {"Down*4,Enter,Down",
+         {"turn music off", "fade speed 3", "", "", "", ""},
+         2,
+         "   c o n f i g u r e      "},
         {"Down*4,Enter,Esc", mainItems, 5, MAIN.c_str()},
     };
     for (const auto& c : cases) {
@@ -131,7 +140,8 @@ TEST(Menus, FadeSpeedStepsAndTakesEffectAtTheNextMove) {
     const RunResult moved = RunKeys("Down*4,Enter,Down,Enter,Esc,Down");
     EXPECT_EQ(WaitsAfterLastKey(moved.trace), Join({Glow(22, 5), Glow(22, 5)}));
     const RunResult left = RunKeys("Down*4,Enter,Down,Enter,Esc");
-    EXPECT_EQ(WaitsAfterLastKey(left.trace), Join({Glow(22, 7), Glow(42, 7), Glow(42, 7), Glow(22, 7), Glow(26, 2)}));
+    EXPECT_EQ(WaitsAfterLastKey(left.trace),
+              Join({Glow(22, 7), Glow(42, 7), Glow(42, 7), Glow(22, 7), Glow(26, 2)}));
 }
 
 TEST(Menus, LeavingTheMainMenu) {

@@ -57,7 +57,10 @@ std::vector<std::string> SplitDosLines(const std::string& bytes) {
 }
 
 bool IsMarker(const std::string& line, int& number) {
-    if (line.size() < 5 || line.compare(0, 4, "\xFE" "BOA") != 0) return false;
+    if (line.size() < 5 || line.compare(0, 4,
+                                        "\xFE"
+                                        "BOA") != 0)
+        return false;
     const std::string digits = line.substr(4);
     if (digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return false;
     number = std::stoi(digits);
@@ -174,12 +177,11 @@ std::string WithLine(std::string source, int k, const std::string& line) {
 }
 
 class MkarticlesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(TOOL)) << TOOL;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("mkarticles_" + std::to_string(getpid()) + "_" + info->name());
+        dir = fs::temp_directory_path() / ("mkarticles_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -202,10 +204,15 @@ TEST_F(MkarticlesTest, ConvertsToCodePage437WithDosLineEnds) {
     ASSERT_EQ(run.status, 0) << run.output;
 
     const std::string bytes = ReadFile(out);
-    std::string expected = "\xFE" "BOA5\r\nh\x82llo \xB0\xB1\xB2\r\ntester\r\n12\r\n\x9C\x81\xDB \xFE" "BOA5 inside\r\n";
+    std::string expected =
+        "\xFE"
+        "BOA5\r\nh\x82llo \xB0\xB1\xB2\r\ntester\r\n12\r\n\x9C\x81\xDB \xFE"
+        "BOA5 inside\r\n";
     for (int i = 2; i <= 11; ++i) expected += "line " + std::to_string(i) + "\r\n";
     expected += eighty + "\r\n";
-    const std::size_t block = bytes.find("\xFE" "BOA5\r\n");
+    const std::size_t block = bytes.find(
+        "\xFE"
+        "BOA5\r\n");
     ASSERT_NE(block, std::string::npos);
     EXPECT_EQ(bytes.substr(block), expected);
     EXPECT_EQ(ReadBlocks(bytes).size(), 1u);
@@ -227,8 +234,8 @@ TEST_F(MkarticlesTest, AcceptsArticlesOfTwelveAndOfFourHundredLines) {
 struct BadSource {
     const char* name;
     std::string text;
-    int line;                // the source line the message must name
-    const char* complaint;   // a word of the message
+    int line;               // the source line the message must name
+    const char* complaint;  // a word of the message
 };
 
 TEST_F(MkarticlesTest, RefusesBadSourcesNamingFileAndLine) {

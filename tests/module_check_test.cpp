@@ -1,12 +1,13 @@
 // The sound kit's header check: the format from the header alone, and a
 // file that ends before the parts its header declares.
+#include "music/module_check.h"
+
 #include <gtest/gtest.h>
 #include <xmp.h>
 
 #include <filesystem>
 #include <string>
 
-#include "music/module_check.h"
 #include "support/run_glimmox.h"
 #include "support/tiny_modules.h"
 
@@ -74,9 +75,9 @@ TEST(ModuleCheck, FormatIsToldByTheTagAtItsOffset) {
 }
 
 TEST(ModuleCheck, ModTagsNameTheirChannels) {
-    const std::pair<const char*, int> tags[] = {{"M.K.", 4}, {"M!K!", 4}, {"FLT4", 4}, {"FLT8", 8}, {"1CHN", 1},
-                                                {"9CHN", 9}, {"10CH", 10}, {"32CH", 32}, {"33CH", 0}, {"09CH", 0},
-                                                {"CD81", 8}, {"OKTA", 8}, {"MK..", 0}, {"\0\0\0\0", 0}};
+    const std::pair<const char*, int> tags[] = {
+        {"M.K.", 4},  {"M!K!", 4}, {"FLT4", 4}, {"FLT8", 8}, {"1CHN", 1}, {"9CHN", 9}, {"10CH", 10},
+        {"32CH", 32}, {"33CH", 0}, {"09CH", 0}, {"CD81", 8}, {"OKTA", 8}, {"MK..", 0}, {"\0\0\0\0", 0}};
     for (const auto& [tag, channels] : tags)
         EXPECT_EQ(ModChannelsOfTag(reinterpret_cast<const uint8_t*>(tag)), channels) << tag;
 }
@@ -89,7 +90,8 @@ TEST(ModuleCheck, EveryTruncationIsRefused) {
         for (std::size_t size = 0; size < full.size(); ++size) {
             const std::string cut = full.substr(0, size);  // its own buffer: a read past it is caught
             const ModuleCheck check = Check(cut);
-            const KitError expected = size < tagEnd ? KitError::UNKNOWN_MODULE_FORMAT : KitError::UNEXPECTED_END_OF_FILE;
+            const KitError expected =
+                size < tagEnd ? KitError::UNKNOWN_MODULE_FORMAT : KitError::UNEXPECTED_END_OF_FILE;
             ASSERT_EQ(check.error, expected) << name << " cut to " << size;
         }
     }
@@ -105,9 +107,10 @@ TEST(ModuleCheck, DeclaredPartsPastTheEndAreFound) {
     EXPECT_EQ(Check(withWord(s3m, 0x20, 0xFFFF)).error, KitError::UNEXPECTED_END_OF_FILE);  // orders
     EXPECT_EQ(Check(withWord(s3m, 0x22, 0xFFFF)).error, KitError::UNEXPECTED_END_OF_FILE);  // instruments
     EXPECT_EQ(Check(withWord(s3m, 0x24, 0xFFFF)).error, KitError::UNEXPECTED_END_OF_FILE);  // patterns
-    EXPECT_EQ(Check(withWord(s3m, 0x62, 0xFFFF)).error, KitError::UNEXPECTED_END_OF_FILE);  // instrument pointer
+    EXPECT_EQ(Check(withWord(s3m, 0x62, 0xFFFF)).error,
+              KitError::UNEXPECTED_END_OF_FILE);  // instrument pointer
     EXPECT_EQ(Check(withWord(s3m, 0x64, 0xFFFF)).error, KitError::UNEXPECTED_END_OF_FILE);  // pattern pointer
-    EXPECT_EQ(Check(withWord(s3m, 0x64, 0)).error, KitError::NONE);                         // an empty pattern
+    EXPECT_EQ(Check(withWord(s3m, 0x64, 0)).error, KitError::NONE);  // an empty pattern
     std::string longSample = s3m;
     longSample[0x70 + 0x12] = 1;  // sample length + 64 KiB
     EXPECT_EQ(Check(longSample).error, KitError::UNEXPECTED_END_OF_FILE);

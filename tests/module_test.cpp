@@ -97,7 +97,7 @@ double QuietestWindow(const std::vector<std::int16_t>& samples, std::size_t firs
 }
 
 class ModuleTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         context = xmp_create_context();
         ASSERT_EQ(xmp_load_module(context, MODULE_PATH.c_str()), 0) << MODULE_PATH;

@@ -42,7 +42,7 @@ void CapturePump(host::Machine& m, int64_t, bool untilKey) {
 const host::Presenter CAPTURE = {"capture", nullptr, nullptr, CapturePump, 0, nullptr};
 
 class MusicQuestionTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         shell::Session() = shell::SessionState{};
@@ -54,10 +54,13 @@ protected:
 
     static std::string Row(const Snapshot& s, int column, int row, int count) {
         std::string out;
-        for (int c = column; c < column + count; ++c) out += static_cast<char>(s.cells[display::CellOffset(c, row)]);
+        for (int c = column; c < column + count; ++c)
+            out += static_cast<char>(s.cells[display::CellOffset(c, row)]);
         return out;
     }
-    static uint8_t Attr(const Snapshot& s, int column, int row) { return s.cells[display::CellOffset(column, row) + 1]; }
+    static uint8_t Attr(const Snapshot& s, int column, int row) {
+        return s.cells[display::CellOffset(column, row) + 1];
+    }
 
     std::vector<uint8_t> startPalette;
 };
@@ -166,7 +169,8 @@ std::vector<TraceEvent> AfterAnswer(const std::vector<TraceEvent>& trace) {
 // The waits of the question after its answer, up to the glyph set-up.
 std::vector<int> QuestionWaitsAfterAnswer(const std::vector<TraceEvent>& trace) {
     const auto after = AfterAnswer(trace);
-    auto glyphs = std::find_if(after.begin(), after.end(), [](const TraceEvent& e) { return e.kind == "glyphs"; });
+    auto glyphs =
+        std::find_if(after.begin(), after.end(), [](const TraceEvent& e) { return e.kind == "glyphs"; });
     return Waits({after.begin(), glyphs});
 }
 
@@ -214,7 +218,7 @@ TEST(MusicQuestionRun, YesStartsTheKitAnimatesAndPlaysTheModule) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.dump.exitCode, 0);
     EXPECT_EQ(SoundCalls(r.trace), (std::vector<std::string>{"reset", "env", "cmdline 2 0", "start 5",
-                                                              "load GLIMMOX1.S3M", "stop", "shutdown"}));
+                                                             "load GLIMMOX1.S3M", "stop", "shutdown"}));
     std::vector<int> cycles;
     for (int cycle = 0; cycle < 12; ++cycle) cycles.insert(cycles.end(), {100, 100});
     EXPECT_EQ(QuestionWaitsAfterAnswer(r.trace), Join({ANIMATION_WAITS, cycles, CLOSING_WAITS}));
@@ -254,7 +258,7 @@ TEST(MusicQuestionRun, TurningMusicOffTwiceStopsOnceAndTheEndOnlyShutsDown) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.dump.end, "exit");
     EXPECT_EQ(SoundCalls(r.trace), (std::vector<std::string>{"reset", "env", "cmdline 2 0", "start 5",
-                                                              "load GLIMMOX1.S3M", "stop", "shutdown"}));
+                                                             "load GLIMMOX1.S3M", "stop", "shutdown"}));
     // The stop came from the menu, long before the end.
     auto stop = std::find_if(r.trace.begin(), r.trace.end(),
                              [](const TraceEvent& e) { return e.kind == "sound" && e.args[0] == "stop"; });

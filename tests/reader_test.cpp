@@ -19,9 +19,13 @@ constexpr uint8_t BAR = 180, DOUBLE_BAR = 181, DOT_RIGHT = 182, CROSSED = 183, D
 std::string ArticleFile(std::initializer_list<std::pair<int, int>> blocks) {
     std::string file = "fixture\r\n";
     for (auto [number, count] : blocks) {
-        file += "\xFE" "BOA" + std::to_string(number) + "\r\ntitle " + std::to_string(number) + "\r\nwriter\r\n" +
-                std::to_string(count) + "\r\n";
-        for (int i = 1; i <= count; ++i) file += "a" + std::to_string(number) + " line " + std::to_string(i) + "\r\n";
+        file +=
+            "\xFE"
+            "BOA" +
+            std::to_string(number) + "\r\ntitle " + std::to_string(number) + "\r\nwriter\r\n" +
+            std::to_string(count) + "\r\n";
+        for (int i = 1; i <= count; ++i)
+            file += "a" + std::to_string(number) + " line " + std::to_string(i) + "\r\n";
     }
     return file;
 }
@@ -63,14 +67,15 @@ TEST(Reader, OpensTheArticleWithItsFrameTextAndGauge) {
     EXPECT_EQ(r.dump.Chars(11, 22, 7), "title 1");
     EXPECT_EQ(r.dump.Attr(11, 22) & 0x0F, 1);
     EXPECT_EQ(r.dump.Chars(43, 22, 6), "writer");
-    EXPECT_EQ(r.dump.Attr(12, 9) & 0x0F, 7);  // the reveal writes in colour 7
+    EXPECT_EQ(r.dump.Attr(12, 9) & 0x0F, 7);        // the reveal writes in colour 7
     EXPECT_EQ(Gauge(r.dump), std::string(8, ' '));  // 20 per cent lies in a gap
     EXPECT_EQ(r.dump.Dac(1), (std::vector<uint8_t>{42, 42, 42}));
     // Glows, the two wipes, the reveal, the glow up.
     std::vector<int> expected;
     for (auto [count, ms] : {std::pair{22, 5}, {42, 5}, {80, 0}, {80, 2}, {12, 10}, {42, 5}})
         expected.insert(expected.end(), count, ms);
-    auto lastKey = std::find_if(r.trace.rbegin(), r.trace.rend(), [](const TraceEvent& e) { return e.kind == "key"; });
+    auto lastKey =
+        std::find_if(r.trace.rbegin(), r.trace.rend(), [](const TraceEvent& e) { return e.kind == "key"; });
     EXPECT_EQ(Waits(std::vector<TraceEvent>(lastKey.base(), r.trace.end())), expected);
 }
 
@@ -82,22 +87,24 @@ TEST(Reader, KeysMoveTheWindowWithClamping) {
         std::string gauge;
     };
     const std::vector<Case> cases = {
-        {60, "Down", 13, G({' ', DOUBLE_BAR})},              // 21 per cent: two strokes
-        {60, "End", 60, GROUP + GROUP},                      // 100
-        {60, "End,Home", 12, GROUP + GROUP},                 // 20: the field keeps the last strokes
-        {25, "Down*8,PgDn", 25, GROUP + GROUP},              // from 20, PgDn stops at 25
+        {60, "Down", 13, G({' ', DOUBLE_BAR})},                     // 21 per cent: two strokes
+        {60, "End", 60, GROUP + GROUP},                             // 100
+        {60, "End,Home", 12, GROUP + GROUP},                        // 20: the field keeps the last strokes
+        {25, "Down*8,PgDn", 25, GROUP + GROUP},                     // from 20, PgDn stops at 25
         {25, "Down*8,PgUp", 12, G({' ', DOUBLE_BAR, DOUBLE_BAR})},  // from 20, PgUp stops at 12: 48
-        {400, "Down", 13, std::string(8, ' ')},              // 3 per cent shows nothing
+        {400, "Down", 13, std::string(8, ' ')},                     // 3 per cent shows nothing
         {400, "End", 400, GROUP + GROUP},
         {400, "End,PgUp", 389, GROUP + G({' ', DOUBLE_BAR, DOUBLE_BAR}).substr(0, 4)},  // 97
-        {400, "PgDn*30", 342, GROUP + G({' ', DOUBLE_BAR, BAR}).substr(0, 4)},  // 85: the product passes 32,767
+        {400, "PgDn*30", 342,
+         GROUP + G({' ', DOUBLE_BAR, BAR}).substr(0, 4)},  // 85: the product passes 32,767
         {12, "Down,End,PgDn", 12, GROUP + GROUP},
-        {60, "P,P,H", 13, G({' ', DOUBLE_BAR})},             // letters with the arrows' codes
+        {60, "P,P,H", 13, G({' ', DOUBLE_BAR})},  // letters with the arrows' codes
         {60, "Enter,a,Left,Right,F1", 12, std::string(8, ' ')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines: " + c.keys);
-        const RunResult r = RunWithArticles(ArticleFile({{1, c.lines}}), std::string(OPEN_ARTICLE_1) + "," + c.keys);
+        const RunResult r =
+            RunWithArticles(ArticleFile({{1, c.lines}}), std::string(OPEN_ARTICLE_1) + "," + c.keys);
         ASSERT_EQ(r.dump.end, "keys");
         for (int j = 0; j < 12; ++j)
             EXPECT_EQ(Row(r.dump, 20 - j), "a1 line " + std::to_string(c.lastLine - j)) << "row " << 20 - j;
@@ -126,7 +133,8 @@ TEST(Reader, EscRebuildsTheSubmenuWithTheItemWhite) {
     EXPECT_EQ(r.dump.Attr(60, 15) & 0x0F, 1);
     EXPECT_EQ(r.dump.Chars(55, 12, 26), "i n t r o d u c t i o n   ");
     EXPECT_EQ(r.dump.Dac(2), (std::vector<uint8_t>{63, 63, 63}));
-    auto lastKey = std::find_if(r.trace.rbegin(), r.trace.rend(), [](const TraceEvent& e) { return e.kind == "key"; });
+    auto lastKey =
+        std::find_if(r.trace.rbegin(), r.trace.rend(), [](const TraceEvent& e) { return e.kind == "key"; });
     std::vector<int> expected(64, 1);
     expected.insert(expected.end(), 64, 1);
     expected.insert(expected.end(), 26, 2);
@@ -134,8 +142,8 @@ TEST(Reader, EscRebuildsTheSubmenuWithTheItemWhite) {
 }
 
 TEST(Reader, BuiltArticlesOpenFromEveryEntry) {
-    for (const char* path : {"Enter,Enter", "Enter,Down,Down,Enter", "Down,Enter,Enter", "Down,Enter,Up,Enter",
-                             "Down*2,Enter,Enter", "Down*2,Enter,Up,Enter"}) {
+    for (const char* path : {"Enter,Enter", "Enter,Down,Down,Enter", "Down,Enter,Enter",
+                             "Down,Enter,Up,Enter", "Down*2,Enter,Enter", "Down*2,Enter,Up,Enter"}) {
         SCOPED_TRACE(path);
         const RunResult r = RunGlimmox({std::string("--keys=n,") + path});
         EXPECT_EQ(r.dump.end, "keys");
@@ -154,7 +162,10 @@ TEST(Reader, MissingArticleEndsTheProgramPolitely) {
 }
 
 TEST(Reader, FileErrorsEndWithTheRuntimeErrorReport) {
-    const RunResult bad = RunWithArticles("\xFE" "BOA1\r\nt\r\na\r\ntwelve\r\n", "Enter,Enter");
+    const RunResult bad = RunWithArticles(
+        "\xFE"
+        "BOA1\r\nt\r\na\r\ntwelve\r\n",
+        "Enter,Enter");
     EXPECT_EQ(bad.exitStatus, 106);
     bool shown = false;
     for (const auto& row : bad.dump.text) shown = shown || row.rfind("Runtime error 106 at ", 0) == 0;
@@ -170,7 +181,8 @@ TEST(Reader, FileErrorsEndWithTheRuntimeErrorReport) {
     for (const auto& row : missing.dump.text) {
         if (row.rfind("Runtime error 002 at ", 0) == 0) {
             shown = true;
-            EXPECT_TRUE(std::regex_search(row, std::regex("^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+            EXPECT_TRUE(
+                std::regex_search(row, std::regex("^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
                 << row;
         }
     }

@@ -1,11 +1,12 @@
 // Rules every built-in picture must keep, checked on the built data, so a
 // redrawn picture can never break a menu or an overlay.
+#include "assets/screens.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "assets/screens.h"
 #include "display/crunched.h"
 #include "support/machine_fixture.h"
 
@@ -33,7 +34,7 @@ const Built BUILT[] = {
 };
 
 class ScreensTest : public testing_support::MachineTest {
-protected:
+  protected:
     // Decodes onto a screen of sentinel cells; returns which cells changed.
     std::set<std::pair<int, int>> WrittenCells(const CrunchedScreen& screen) {
         for (int i = 0; i < 4000; i += 2) {
@@ -119,7 +120,8 @@ TEST_F(ScreensTest, OverlaysWriteExactlyThePromptPicturesCellsOfTheirRows) {
 
 TEST_F(ScreensTest, MenuScreenLayout) {
     WrittenCells(assets::MenuScreen);
-    const char* entries[] = {"introduction", "articles", "reviews", "the top ten", "configure", "exit glimmox"};
+    const char* entries[] = {"introduction", "articles",  "reviews",
+                             "the top ten",  "configure", "exit glimmox"};
     std::set<std::pair<int, int>> entryCells;
     for (int k = 0; k < 6; ++k) {
         const std::string text = entries[k];

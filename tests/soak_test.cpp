@@ -1,8 +1,8 @@
 // A long random walk through the whole magazine, headless on the virtual
 // clock: every menu, the reader and the viewer, then a normal exit. The key
 // count is GLIMMOX_SOAK_KEYS (default 100,000).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -86,9 +86,12 @@ void Apply(Model& m, uint8_t code) {
         if (code == 27) m.place = Place::SUBMENU;
         break;
     case Place::VIEWER:
-        if (m.pendingZero) m.pendingZero = false;
-        else if (code == 0) m.pendingZero = true;
-        else if (code == 27) m.place = m.viewerReturn == Place::PAGE_TWO ? Place::PAGE_TWO : Place::SUBMENU;
+        if (m.pendingZero)
+            m.pendingZero = false;
+        else if (code == 0)
+            m.pendingZero = true;
+        else if (code == 27)
+            m.place = m.viewerReturn == Place::PAGE_TWO ? Place::PAGE_TWO : Place::SUBMENU;
         break;
     default:
         MenuCode(m, code);
@@ -101,20 +104,24 @@ std::vector<uint8_t> Codes(const host::KeyEvent& k) {
 
 // A random key of any kind but a break, as a --keys item.
 std::string RandomItem(std::mt19937& rng) {
-    static const std::vector<std::string> named = {"Enter", "Esc", "Space", "Tab", "Backspace", "Comma", "Up",
-                                                   "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins",
-                                                   "Del", "F1", "F5", "F6", "F10", "F11", "F12"};
-    static const std::string printable = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()-=[];'./\\`~";
+    static const std::vector<std::string> named = {
+        "Enter", "Esc",  "Space", "Tab", "Backspace", "Comma", "Up", "Down", "Left", "Right", "Home",
+        "End",   "PgUp", "PgDn",  "Ins", "Del",       "F1",    "F5", "F6",   "F10",  "F11",   "F12"};
+    static const std::string printable =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^&*()-=[];'./\\`~";
     const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
     if (kind < 5) {  // the keys that move things, more often
         static const char* moving[] = {"Up", "Down", "Enter", "Esc", "PgDn", "End", "Down", "Up"};
         return moving[std::uniform_int_distribution<int>(0, 7)(rng)];
     }
     if (kind < 7) return named[std::uniform_int_distribution<std::size_t>(0, named.size() - 1)(rng)];
-    if (kind < 9) return std::string(1, printable[std::uniform_int_distribution<std::size_t>(0, printable.size() - 1)(rng)]);
+    if (kind < 9)
+        return std::string(
+            1, printable[std::uniform_int_distribution<std::size_t>(0, printable.size() - 1)(rng)]);
     static const char* modifiers[] = {"Shift+", "Ctrl+", "Alt+"};
-    std::string base = std::uniform_int_distribution<int>(0, 1)(rng) ? named[std::uniform_int_distribution<std::size_t>(6, named.size() - 1)(rng)]
-                                                                    : std::string(1, "abdefgxyz"[std::uniform_int_distribution<int>(0, 8)(rng)]);
+    std::string base = std::uniform_int_distribution<int>(0, 1)(rng)
+                           ? named[std::uniform_int_distribution<std::size_t>(6, named.size() - 1)(rng)]
+                           : std::string(1, "abdefgxyz"[std::uniform_int_distribution<int>(0, 8)(rng)]);
     return modifiers[std::uniform_int_distribution<int>(0, 2)(rng)] + base;
 }
 

@@ -25,7 +25,8 @@ long long SoundCallMs(const std::vector<TraceEvent>& trace, const std::string& c
 std::vector<std::string> SoundCalls(const std::vector<TraceEvent>& trace) {
     std::vector<std::string> calls;
     for (const auto& e : trace)
-        if (e.kind == "sound") calls.push_back(e.args.empty() ? "" : e.args[0] + (e.args.size() > 1 ? " " + e.args[1] : ""));
+        if (e.kind == "sound")
+            calls.push_back(e.args.empty() ? "" : e.args[0] + (e.args.size() > 1 ? " " + e.args[1] : ""));
     return calls;
 }
 
@@ -68,7 +69,12 @@ TEST(SoundKitRun, FailuresResetTheScreenReportOneLineShutDownAndEndWithZero) {
         {"bad device in MIDAS", {}, {"MIDAS=-s9"}, tiny.c_str(), "Illegal Sound Device", 0},
         {"bad output mode", {"/NS", "-o8q"}, {}, tiny.c_str(), "Invalid output mode character", 0},
         {"no card to detect", {"/NS", "-s4"}, {}, tiny.c_str(), "Unable to detect Sound Device values", 0},
-        {"no card answers", {"/NS", "-s2", "-p220", "-i7", "-d1"}, {}, tiny.c_str(), "Sound Device hardware failure", 0},
+        {"no card answers",
+         {"/NS", "-s2", "-p220", "-i7", "-d1"},
+         {},
+         tiny.c_str(),
+         "Sound Device hardware failure",
+         0},
         {"XM module", {}, {}, nullptr, "Unknown module format", 6},
         {"truncated module", {}, {}, nullptr, "Unexpected end of file", 6},
         {"module libxmp refuses", {}, {}, nullptr, "Invalid module file", 6},
@@ -91,7 +97,8 @@ TEST(SoundKitRun, FailuresResetTheScreenReportOneLineShutDownAndEndWithZero) {
         EXPECT_EQ(r.dump.cellWidth, 9) << c.name;  // text mode 3 again
         // The text mode reset comes before the kit shuts down, and nothing after.
         std::vector<std::string> tail;
-        auto key = std::find_if(r.trace.begin(), r.trace.end(), [](const TraceEvent& e) { return e.kind == "key"; });
+        auto key =
+            std::find_if(r.trace.begin(), r.trace.end(), [](const TraceEvent& e) { return e.kind == "key"; });
         std::size_t waits = 0;
         for (auto e = key; e != r.trace.end(); ++e) {
             if (e->kind == "wait") ++waits;
@@ -113,7 +120,7 @@ TEST(SoundKitRun, MissingModuleIsReportedAfterTheFirstFrames) {
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.dump.text[0].substr(0, 32), "MIDAS Error: File does not exist");
     EXPECT_EQ(SoundCalls(r.trace), (std::vector<std::string>{"reset", "env", "cmdline 2", "start 5",
-                                                              "load GLIMMOX1.S3M", "shutdown"}));
+                                                             "load GLIMMOX1.S3M", "shutdown"}));
     std::filesystem::remove_all(dir);
 }
 
@@ -122,7 +129,8 @@ TEST(SoundKitRun, CommandLineOverridesMidasAndTheFirstParameterIsNotAnOption) {
     WriteFile(dir + "/GLIMMOX1.S3M", TinyS3m());
     // MIDAS names a card headless cannot detect; the command line's device 5 wins.
     RunResult r = RunGlimmox({"--keys=y", "/NS", "-s5"}, dir, {"MIDAS=-s4 -m22050"});
-    EXPECT_EQ(SoundCalls(r.trace), (std::vector<std::string>{"reset", "env", "cmdline 2", "start 5", "load GLIMMOX1.S3M"}));
+    EXPECT_EQ(SoundCalls(r.trace),
+              (std::vector<std::string>{"reset", "env", "cmdline 2", "start 5", "load GLIMMOX1.S3M"}));
     // "-s9" as the first parameter is the ticker's business, not the kit's.
     r = RunGlimmox({"--keys=y", "-s9"}, dir);
     EXPECT_EQ(SoundCalls(r.trace).back(), "load GLIMMOX1.S3M");
@@ -136,7 +144,8 @@ TEST(SoundKitRun, RecordingHoldsTheBuiltModuleFromItsStartInStepWithTheClock) {
     const std::string wav = dir + "/music.wav";
     const RunResult r = RunGlimmox({"--keys=y", "--audio=" + wav});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(SoundCalls(r.trace), (std::vector<std::string>{"reset", "env", "cmdline 2", "start 1", "load GLIMMOX1.S3M"}));
+    EXPECT_EQ(SoundCalls(r.trace),
+              (std::vector<std::string>{"reset", "env", "cmdline 2", "start 1", "load GLIMMOX1.S3M"}));
     const Wav w = ReadWav(wav);
     ASSERT_EQ(w.rate, 44100);
     EXPECT_EQ(w.channels, 2);
@@ -144,7 +153,7 @@ TEST(SoundKitRun, RecordingHoldsTheBuiltModuleFromItsStartInStepWithTheClock) {
     EXPECT_EQ(w.Frames(), FrameAt(r.dump.clockMs, 44100));  // every wait mixed exactly its share
     const std::size_t start = FrameAt(SoundCallMs(r.trace, "load"), 44100);
     EXPECT_TRUE(w.Silent(0, start));
-    EXPECT_FALSE(w.Silent(start, start + 44100 / 2));  // the first half second
+    EXPECT_FALSE(w.Silent(start, start + 44100 / 2));            // the first half second
     EXPECT_FALSE(w.Silent(w.Frames() - 44100 / 2, w.Frames()));  // and still at the end
     std::filesystem::remove_all(dir);
 }
@@ -174,11 +183,9 @@ TEST(SoundKitRun, MixingRateAndOutputModeShapeTheRecording) {
         int rate, channels, bits;
     };
     const Case cases[] = {
-        {{"-m22050", "-o8m"}, 22050, 1, 8},
-        {{"-om", "-o1"}, 44100, 1, 16},
-        {{"-m100"}, 8000, 2, 16},      // clamped to what the mixer takes
-        {{"-m96000"}, 48000, 2, 16},
-        {{"-s3", "-m11025"}, 11025, 2, 16},
+        {{"-m22050", "-o8m"}, 22050, 1, 8}, {{"-om", "-o1"}, 44100, 1, 16},
+        {{"-m100"}, 8000, 2, 16},  // clamped to what the mixer takes
+        {{"-m96000"}, 48000, 2, 16},        {{"-s3", "-m11025"}, 11025, 2, 16},
     };
     for (const Case& c : cases) {
         const std::string wav = dir + "/out.wav";

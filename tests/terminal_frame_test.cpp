@@ -68,9 +68,9 @@ TEST(TerminalColour, NearestOf16InAnsiOrder) {
         int index;
     };
     const Case cases[] = {
-        {0x000000, 0},  {0x0000AA, 4},  {0x00AA00, 2},  {0x00AAAA, 6}, {0xAA0000, 1}, {0xAA00AA, 5},
-        {0xAA5500, 3},  {0xAAAAAA, 7},  {0x555555, 8},  {0x5555FF, 12}, {0xFFFF55, 11}, {0xFFFFFF, 15},
-        {0x0A0A0A, 0},  {0x9C9C9C, 7},  {0x000050, 0},  {0x000060, 4},
+        {0x000000, 0}, {0x0000AA, 4}, {0x00AA00, 2}, {0x00AAAA, 6},  {0xAA0000, 1},  {0xAA00AA, 5},
+        {0xAA5500, 3}, {0xAAAAAA, 7}, {0x555555, 8}, {0x5555FF, 12}, {0xFFFF55, 11}, {0xFFFFFF, 15},
+        {0x0A0A0A, 0}, {0x9C9C9C, 7}, {0x000050, 0}, {0x000060, 4},
     };
     for (const Case& c : cases) EXPECT_EQ(host::Nearest16(c.rgb), c.index) << std::hex << c.rgb;
 }
@@ -92,7 +92,7 @@ TEST(TerminalColour, SgrParameters) {
 // --- Glyphs ----------------------------------------------------------------
 
 class GaugeFont : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { host::SetTextMode(device); }
     void LoadGauge() { host::LoadUserFont(device, assets::GaugeGlyphs, 16, 5, 180); }
     host::TextDevice device;
@@ -158,7 +158,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 class TerminalFrame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { host::SetTextMode(device); }
     void Put(int column, int row, const std::string& text, uint8_t attribute) {
         for (std::size_t i = 0; i < text.size(); ++i) {

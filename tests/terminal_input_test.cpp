@@ -16,7 +16,8 @@ constexpr int64_t MS = 1'000'000;
 std::string Describe(const std::vector<KeyEvent>& keys) {
     std::string out;
     for (const KeyEvent& k : keys)
-        out += "{" + std::to_string(k.charCode) + "," + std::to_string(k.scanCode) + (k.isBreak ? ",break" : "") + "}";
+        out += "{" + std::to_string(k.charCode) + "," + std::to_string(k.scanCode) +
+               (k.isBreak ? ",break" : "") + "}";
     return out;
 }
 
@@ -65,7 +66,9 @@ TEST(TerminalInput, SequencesBecomePcKeys) {
         {"\x1Bx\x1B\r", {{0, 0x2D}, {0, 0x1C}}},
         // UTF-8 from the user's layout, as code page 437 where it exists.
         {"\xC3\xA9\xC3\x84", {{130, 0}, {142, 0}}},
-        {"\xE2\x82\xAC" "a", {{'a', 0x1E}}},
+        {"\xE2\x82\xAC"
+         "a",
+         {{'a', 0x1E}}},
         // Newer keyboard protocols (kitty, xterm's modifyOtherKeys).
         {"\x1B[97;5u\x1B[13u\x1B[27;3;120~", {{1, 0x1E}, {13, 0x1C}, {0, 0x2D}}},
         // Reports and unknown sequences are swallowed whole.
@@ -75,7 +78,8 @@ TEST(TerminalInput, SequencesBecomePcKeys) {
     };
     for (const Case& c : cases) {
         const auto keys = DecodeAll(c.bytes);
-        EXPECT_EQ(Describe(keys), Describe(c.keys)) << "bytes: " << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(Describe(keys), Describe(c.keys))
+            << "bytes: " << testing::PrintToString(std::string(c.bytes));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "support/presenter_support.h"
 #include "support/run_glimmox.h"
@@ -31,7 +31,7 @@ std::string TrimRight(std::string s) {
 }
 
 class TerminalPresenter : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/bootstrap installs it)";
         dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -45,8 +45,8 @@ protected:
     void Start(const std::string& arguments, const std::string& environment = "COLORTERM=truecolor") {
         const std::string script = "cd " + ShellQuoted(dir) + "; ulimit -c 0; stty -g > before; " +
                                    "sh -c 'echo $$ > pid; exec env " + environment + " " + ProgramPath() +
-                                   " --display=terminal --dump=d.json " + arguments + "'; echo $? > status; " +
-                                   "stty -g > after; sleep 600";
+                                   " --display=terminal --dump=d.json " + arguments +
+                                   "'; echo $? > status; " + "stty -g > after; sleep 600";
         tmux = StartTmux("sh -c " + ShellQuoted(script), 100, 30);
         started = true;
     }
@@ -98,7 +98,8 @@ TEST_F(TerminalPresenter, MenuInTheDacsColoursFollowsTheKeysAndTheLastScreenStay
     const std::string menu = CapturePane(tmux, true);
     EXPECT_EQ(ForegroundOf(menu, "articles"), "2;170;170;170");  // grey 42 of 63
     SendKeys(tmux, "Down");
-    EXPECT_TRUE(WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "articles") == "2;255;255;255"; }, 5s))
+    EXPECT_TRUE(
+        WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "articles") == "2;255;255;255"; }, 5s))
         << CapturePane(tmux, true);
     EXPECT_EQ(ForegroundOf(CapturePane(tmux, true), "introduction"), "2;170;170;170");
     EXPECT_EQ(PaneFormat(tmux, "#{wrap_flag} #{cursor_flag}"), "0 1") << "autowrap off while drawing";
@@ -131,7 +132,8 @@ TEST_F(TerminalPresenter, TooSmallShowsANoticeAndAResizeRedraws) {
     EXPECT_TRUE(WaitForText("m a i n   m e n u"));
     ResizeWindow(tmux, 80, 25);  // exactly large enough
     SendKeys(tmux, "Down");
-    EXPECT_TRUE(WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "articles") == "2;255;255;255"; }, 5s));
+    EXPECT_TRUE(
+        WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "articles") == "2;255;255;255"; }, 5s));
     SendKeys(tmux, "Escape");
     EXPECT_EQ(ExitStatus(), 0);
     ExpectTerminalRestored();
@@ -171,8 +173,10 @@ TEST_P(TerminalWayOut, RestoresTheTerminalAndKeepsTheScreen) {
     Start("/NS");
     ToMainMenu();
     const std::string action = way.action;
-    if (action.rfind("kill", 0) == 0) Shell(action + " " + Pid());
-    else SendKeys(tmux, action);
+    if (action.rfind("kill", 0) == 0)
+        Shell(action + " " + Pid());
+    else
+        SendKeys(tmux, action);
     EXPECT_EQ(ExitStatus(), way.status);
     ExpectTerminalRestored();
     const std::string pane = CapturePane(tmux);
@@ -208,7 +212,8 @@ TEST_P(TerminalSignal, EndsConventionallyAtAnyMoment) {
     std::mt19937 rng(moment.seed);
     const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 16000)(rng));
     // SDL's disk driver: a real audio thread, no sound card needed.
-    Start("--keys=y,Down,Enter,Esc,Esc", "COLORTERM=truecolor SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null");
+    Start("--keys=y,Down,Enter,Esc,Esc",
+          "COLORTERM=truecolor SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null");
     ASSERT_TRUE(WaitUntil([&] { return !ReadFile(dir + "/pid").empty(); }, 5s));
     std::this_thread::sleep_for(delay);
     Shell("kill -" + std::to_string(moment.signal) + " " + Pid());
@@ -216,11 +221,12 @@ TEST_P(TerminalSignal, EndsConventionallyAtAnyMoment) {
     ExpectTerminalRestored();
 }
 
-INSTANTIATE_TEST_SUITE_P(, TerminalSignal,
-                         ::testing::Values(SignalMoment{"SIGINT1", SIGINT, 1}, SignalMoment{"SIGINT2", SIGINT, 2},
-                                           SignalMoment{"SIGTERM1", SIGTERM, 3}, SignalMoment{"SIGTERM2", SIGTERM, 4},
-                                           SignalMoment{"SIGHUP1", SIGHUP, 5}, SignalMoment{"SIGHUP2", SIGHUP, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , TerminalSignal,
+    ::testing::Values(SignalMoment{"SIGINT1", SIGINT, 1}, SignalMoment{"SIGINT2", SIGINT, 2},
+                      SignalMoment{"SIGTERM1", SIGTERM, 3}, SignalMoment{"SIGTERM2", SIGTERM, 4},
+                      SignalMoment{"SIGHUP1", SIGHUP, 5}, SignalMoment{"SIGHUP2", SIGHUP, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // F9 mutes the music for the host: what the magazine plays goes silent,
 // in the recording as on the card.
@@ -248,8 +254,10 @@ TEST_F(TerminalPresenter, F9MutesTheMusic) {
 // picture rather than in the middle of it.
 TEST_F(TerminalPresenter, ErrorEndingShowsTheErrorAndTheReportBelow) {
     std::filesystem::copy_file(ProgramPath(), dir + "/glimmox");  // no article file beside this copy
-    const std::string script = "cd " + ShellQuoted(dir) + "; stty -g > before; env TERM=xterm COLORTERM= ./glimmox --display=terminal /NS; " +
-                               "echo $? > status; stty -g > after; sleep 600";
+    const std::string script =
+        "cd " + ShellQuoted(dir) +
+        "; stty -g > before; env TERM=xterm COLORTERM= ./glimmox --display=terminal /NS; " +
+        "echo $? > status; stty -g > after; sleep 600";
     tmux = StartTmux("sh -c " + ShellQuoted(script), 100, 30);
     started = true;
     ToMainMenu("97");

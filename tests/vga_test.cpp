@@ -9,7 +9,7 @@ using namespace display;
 namespace {
 
 class VgaTest : public testing_support::MachineTest {
-protected:
+  protected:
     // Renders the device and tells which pixels of a scan line are lit
     // (foreground) in row 1.
     std::string ScanLine(int line, int pixels) {
@@ -43,7 +43,7 @@ TEST_F(VgaTest, GaugeLineRunsUnbrokenAcrossEightDotCells) {
 }
 
 TEST_F(VgaTest, NinthColumnRepeatsOnlyForLineGraphics) {
-    Put({196, 183});  // a line-graphics code, then a gauge code position
+    Put({196, 183});                         // a line-graphics code, then a gauge code position
     EXPECT_EQ(ScanLine(7, 9), "#########");  // 196's line reaches the ninth column
     LoadGaugeGlyphs();
     Put({183, 183});

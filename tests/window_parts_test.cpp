@@ -39,7 +39,8 @@ TEST(WindowLayout, PictureKeepsItsShapeAndPlace) {
         {500, 300, 640, false, true, {50, 0, 400, 300}},  // smaller than the frame: fitted all the same
     };
     for (const Case& c : cases) {
-        const host::PictureRect r = host::PictureLayout(c.outWidth, c.outHeight, c.frameWidth, 400, c.square, c.integer);
+        const host::PictureRect r =
+            host::PictureLayout(c.outWidth, c.outHeight, c.frameWidth, 400, c.square, c.integer);
         EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
                   (std::vector<int>{c.rect.x, c.rect.y, c.rect.width, c.rect.height}))
             << c.outWidth << "x" << c.outHeight << " frame " << c.frameWidth << (c.square ? " square" : "")
@@ -72,7 +73,8 @@ TEST(WindowScaler, BlendWeighsTheTwoColours) {
 // Every source pixel shows as whole output pixels with at most one mixed
 // pixel at each edge, and gets its share of the output.
 TEST(WindowScaler, EachSourcePixelCoversItsShareWithOneSoftEdge) {
-    const std::pair<int, int> sizes[] = {{400, 1080}, {720, 1067}, {640, 921}, {400, 400}, {400, 401}, {640, 1280}};
+    const std::pair<int, int> sizes[] = {{400, 1080}, {720, 1067}, {640, 921},
+                                         {400, 400},  {400, 401},  {640, 1280}};
     for (auto [n, d] : sizes) {
         const host::AxisMap map = host::MapAxis(n, d);
         std::vector<double> share(static_cast<std::size_t>(n));
@@ -121,7 +123,7 @@ TEST(WindowScaler, RegionUpdateEqualsWholeScale) {
 // --- Which cells to draw -----------------------------------------------------
 
 class WindowFrame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::SetTextMode(device);
         Put(60, 15, "introduction", 0x02);
@@ -205,7 +207,8 @@ TEST_F(WindowFrame, RowsRenderedInPartsMatchTheWholeFrame) {
 
 std::string Describe(const std::optional<host::KeyEvent>& key) {
     if (!key) return "none";
-    return std::to_string(key->charCode) + "," + std::to_string(key->scanCode) + (key->isBreak ? ",break" : "");
+    return std::to_string(key->charCode) + "," + std::to_string(key->scanCode) +
+           (key->isBreak ? ",break" : "");
 }
 
 TEST(WindowKeys, KeyPressesWithoutTextBecomePcKeys) {
@@ -215,17 +218,17 @@ TEST(WindowKeys, KeyPressesWithoutTextBecomePcKeys) {
         const char* key;
     };
     const Case cases[] = {
-        {SDLK_UP, KMOD_NONE, "0,72"},          {SDLK_UP, KMOD_LCTRL, "0,141"},
-        {SDLK_PAGEDOWN, KMOD_NONE, "0,81"},    {SDLK_HOME, KMOD_LALT, "0,151"},
-        {SDLK_KP_8, KMOD_NONE, "0,72"},        {SDLK_KP_8, KMOD_NUM, "none"},  // its text comes instead
-        {SDLK_KP_3, KMOD_NONE, "0,81"},        {SDLK_KP_ENTER, KMOD_NUM, "13,28"},
-        {SDLK_F1, KMOD_NONE, "0,59"},          {SDLK_F1, KMOD_LSHIFT, "0,84"},
-        {SDLK_F10, KMOD_RCTRL, "0,103"},       {SDLK_F11, KMOD_NONE, "0,133"},
-        {SDLK_RETURN, KMOD_NONE, "13,28"},     {SDLK_ESCAPE, KMOD_NONE, "27,1"},
-        {SDLK_BACKSPACE, KMOD_NONE, "8,14"},   {SDLK_TAB, KMOD_LSHIFT, "0,15"},
-        {SDLK_a, KMOD_NONE, "none"},           {SDLK_a, KMOD_LSHIFT, "none"},
-        {SDLK_a, KMOD_LCTRL, "1,30"},          {SDLK_c, KMOD_RCTRL, "3,46,break"},
-        {SDLK_x, KMOD_LALT, "0,45"},           {SDLK_q, KMOD_RALT, "none"},  // AltGr: the layout's text
+        {SDLK_UP, KMOD_NONE, "0,72"},        {SDLK_UP, KMOD_LCTRL, "0,141"},
+        {SDLK_PAGEDOWN, KMOD_NONE, "0,81"},  {SDLK_HOME, KMOD_LALT, "0,151"},
+        {SDLK_KP_8, KMOD_NONE, "0,72"},      {SDLK_KP_8, KMOD_NUM, "none"},  // its text comes instead
+        {SDLK_KP_3, KMOD_NONE, "0,81"},      {SDLK_KP_ENTER, KMOD_NUM, "13,28"},
+        {SDLK_F1, KMOD_NONE, "0,59"},        {SDLK_F1, KMOD_LSHIFT, "0,84"},
+        {SDLK_F10, KMOD_RCTRL, "0,103"},     {SDLK_F11, KMOD_NONE, "0,133"},
+        {SDLK_RETURN, KMOD_NONE, "13,28"},   {SDLK_ESCAPE, KMOD_NONE, "27,1"},
+        {SDLK_BACKSPACE, KMOD_NONE, "8,14"}, {SDLK_TAB, KMOD_LSHIFT, "0,15"},
+        {SDLK_a, KMOD_NONE, "none"},         {SDLK_a, KMOD_LSHIFT, "none"},
+        {SDLK_a, KMOD_LCTRL, "1,30"},        {SDLK_c, KMOD_RCTRL, "3,46,break"},
+        {SDLK_x, KMOD_LALT, "0,45"},         {SDLK_q, KMOD_RALT, "none"},  // AltGr: the layout's text
         {SDLK_1, KMOD_LALT, "0,120"},
     };
     for (const Case& c : cases) {

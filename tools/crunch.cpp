@@ -3,8 +3,8 @@
 // writes it as a C++ constant of exactly the picture's stored length.
 #include <cstdio>
 
-#include "pictures/encoder.h"
 #include "host/file_io.h"
+#include "pictures/encoder.h"
 #include "pictures/picture.h"
 
 int main(int argc, char** argv) {
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::size_t natural = bytes.size();
-    std::printf("crunch: %s: %zu of %d bytes (%ld to spare)\n", picture.name.c_str(), natural,
-                picture.length, static_cast<long>(picture.length) - static_cast<long>(natural));
+    std::printf("crunch: %s: %zu of %d bytes (%ld to spare)\n", picture.name.c_str(), natural, picture.length,
+                static_cast<long>(picture.length) - static_cast<long>(natural));
     if (!pictures::PadCrunched(bytes, static_cast<std::size_t>(picture.length))) {
         std::fprintf(stderr, "crunch: %s: %s crunches to %zu bytes, %zu more than its %d\n", argv[1],
                      picture.name.c_str(), natural, natural - picture.length, picture.length);

@@ -43,10 +43,12 @@ int main(int argc, char** argv) {
         if (!pictures::LoadPicture(sources[n].string(), picture, error)) return Fail(error);
         const int rows = assets::ScreenSizeTable[n - 1] / 160;
         if (picture.rows != rows)
-            return Fail(sources[n].string() + ": screen " + std::to_string(n) + " must have rows: " + std::to_string(rows));
+            return Fail(sources[n].string() + ": screen " + std::to_string(n) +
+                        " must have rows: " + std::to_string(rows));
         store += pictures::RawScreenBytes(picture);
     }
-    if (store.size() != static_cast<std::size_t>(assets::GALLERY_STORE_BYTES)) return Fail("store has the wrong size");
+    if (store.size() != static_cast<std::size_t>(assets::GALLERY_STORE_BYTES))
+        return Fail("store has the wrong size");
     std::string program;
     if (!host::ReadFileWhole(argv[1], program)) return Fail(std::string("cannot read ") + argv[1]);
     if (!host::WriteFileWhole(argv[2], program + store)) return Fail(std::string("cannot write ") + argv[2]);

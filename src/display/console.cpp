@@ -44,8 +44,10 @@ void ScrollUp() {
 }
 
 void LineFeed() {
-    if (console.row < SCREEN_ROWS) ++console.row;
-    else ScrollUp();
+    if (console.row < SCREEN_ROWS)
+        ++console.row;
+    else
+        ScrollUp();
 }
 
 void PutChar(uint8_t ch) {

@@ -79,7 +79,8 @@ void GlowDown(uint8_t entry, uint16_t delayMs) {
     const GreyRange range = GlowRange(entry);
     for (int grey = range.lit; grey >= range.dimmed; --grey) {
         WaitMilliseconds(delayMs);
-        SetDacEntry(entry, static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey));
+        SetDacEntry(entry, static_cast<uint8_t>(grey), static_cast<uint8_t>(grey),
+                    static_cast<uint8_t>(grey));
     }
 }
 
@@ -87,7 +88,8 @@ void GlowUp(uint8_t entry, uint16_t delayMs) {
     const GreyRange range = GlowRange(entry);
     for (int grey = range.dimmed; grey <= range.lit; ++grey) {
         WaitMilliseconds(delayMs);
-        SetDacEntry(entry, static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey));
+        SetDacEntry(entry, static_cast<uint8_t>(grey), static_cast<uint8_t>(grey),
+                    static_cast<uint8_t>(grey));
     }
 }
 

@@ -81,7 +81,8 @@ void WritePort(TextDevice& device, uint16_t port, uint8_t value, const DeviceEve
 uint8_t ReadPort(TextDevice& device, uint16_t port) {
     switch (port) {
     case PORT_SEQUENCER_DATA:
-        return device.sequencerIndex < device.sequencer.size() ? device.sequencer[device.sequencerIndex] : 0xFF;
+        return device.sequencerIndex < device.sequencer.size() ? device.sequencer[device.sequencerIndex]
+                                                               : 0xFF;
     case PORT_SEQUENCER_INDEX:
         return device.sequencerIndex;
     case PORT_MISC_OUTPUT_READ:

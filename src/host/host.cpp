@@ -39,11 +39,20 @@ void TakeBreaksFromQueue() {
 
 int DosErrorOf(int error) {
     switch (error) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case EROFS: return 5;
-    default: return 100;
+    case ENOENT:
+        return 2;
+    case ENOTDIR:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return 5;
+    default:
+        return 100;
     }
 }
 
@@ -172,7 +181,8 @@ void WaitMilliseconds(uint16_t ms) {
     Pump(deadline, false);
     while (SteadyNowNs() < deadline) {
         const int64_t left = deadline - SteadyNowNs();
-        struct timespec pause = {static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        struct timespec pause = {static_cast<time_t>(left / 1000000000),
+                                 static_cast<long>(left % 1000000000)};
         nanosleep(&pause, nullptr);
     }
     SoundClockAdvanced();

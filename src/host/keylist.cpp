@@ -44,21 +44,25 @@ struct Named {
 
 // Keys without a character: 0 followed by these codes.
 constexpr Named EXTENDED[] = {
-    {"up", 0, 72, 72, 141, 152},     {"down", 0, 80, 80, 145, 160},  {"left", 0, 75, 75, 115, 155},
-    {"right", 0, 77, 77, 116, 157},  {"home", 0, 71, 71, 119, 151},  {"end", 0, 79, 79, 117, 159},
-    {"pgup", 0, 73, 73, 132, 153},   {"pgdn", 0, 81, 81, 118, 161},  {"ins", 0, 82, 82, 146, 162},
-    {"del", 0, 83, 83, 147, 163},    {"f11", 0, 133, 135, 137, 139}, {"f12", 0, 134, 136, 138, 140},
+    {"up", 0, 72, 72, 141, 152},    {"down", 0, 80, 80, 145, 160},  {"left", 0, 75, 75, 115, 155},
+    {"right", 0, 77, 77, 116, 157}, {"home", 0, 71, 71, 119, 151},  {"end", 0, 79, 79, 117, 159},
+    {"pgup", 0, 73, 73, 132, 153},  {"pgdn", 0, 81, 81, 118, 161},  {"ins", 0, 82, 82, 146, 162},
+    {"del", 0, 83, 83, 147, 163},   {"f11", 0, 133, 135, 137, 139}, {"f12", 0, 134, 136, 138, 140},
 };
 
 bool FunctionKey(const std::string& name, unsigned modifiers, KeyEvent& key) {
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'f' || !std::all_of(name.begin() + 1, name.end(), ::isdigit))
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'f' ||
+        !std::all_of(name.begin() + 1, name.end(), ::isdigit))
         return false;
     const int n = std::stoi(name.substr(1));
     if (n < 1 || n > 10) return false;
     int base = 59;
-    if (modifiers & MOD_ALT) base = 104;
-    else if (modifiers & MOD_CTRL) base = 94;
-    else if (modifiers & MOD_SHIFT) base = 84;
+    if (modifiers & MOD_ALT)
+        base = 104;
+    else if (modifiers & MOD_CTRL)
+        base = 94;
+    else if (modifiers & MOD_SHIFT)
+        base = 84;
     key = {0, static_cast<uint8_t>(base + n - 1), false};
     return true;
 }
@@ -94,21 +98,35 @@ bool NamedKey(const std::string& rawName, unsigned modifiers, KeyEvent& key) {
     for (const Named& n : EXTENDED) {
         if (name != n.name) continue;
         uint8_t scan = n.scan;
-        if (modifiers & MOD_ALT) scan = n.altScan;
-        else if (modifiers & MOD_CTRL) scan = n.ctrlScan;
-        else if (modifiers & MOD_SHIFT) scan = n.shiftScan;
+        if (modifiers & MOD_ALT)
+            scan = n.altScan;
+        else if (modifiers & MOD_CTRL)
+            scan = n.ctrlScan;
+        else if (modifiers & MOD_SHIFT)
+            scan = n.shiftScan;
         key = {0, scan, false};
         return true;
     }
     const bool ctrl = modifiers & MOD_CTRL, alt = modifiers & MOD_ALT, shift = modifiers & MOD_SHIFT;
-    if (name == "enter") key = alt ? KeyEvent{0, 0x1C} : KeyEvent{static_cast<uint8_t>(ctrl ? 10 : 13), 0x1C};
-    else if (name == "esc") key = alt ? KeyEvent{0, 0x01} : KeyEvent{27, 0x01};
-    else if (name == "space") key = alt ? KeyEvent{0, 0x39} : KeyEvent{32, 0x39};
-    else if (name == "tab") key = (shift || ctrl || alt) ? KeyEvent{0, static_cast<uint8_t>(ctrl ? 148 : alt ? 165 : 15)} : KeyEvent{9, 0x0F};
-    else if (name == "backspace") key = alt ? KeyEvent{0, 0x0E} : KeyEvent{static_cast<uint8_t>(ctrl ? 127 : 8), 0x0E};
-    else if (name == "comma") return CharacterKey(shift ? '<' : ',', modifiers & ~MOD_SHIFT, key);
-    else if (name == "break" && ctrl) key = {0, 0, true};
-    else return false;
+    if (name == "enter")
+        key = alt ? KeyEvent{0, 0x1C} : KeyEvent{static_cast<uint8_t>(ctrl ? 10 : 13), 0x1C};
+    else if (name == "esc")
+        key = alt ? KeyEvent{0, 0x01} : KeyEvent{27, 0x01};
+    else if (name == "space")
+        key = alt ? KeyEvent{0, 0x39} : KeyEvent{32, 0x39};
+    else if (name == "tab")
+        key = (shift || ctrl || alt) ? KeyEvent{0, static_cast<uint8_t>(ctrl  ? 148
+                                                                        : alt ? 165
+                                                                              : 15)}
+                                     : KeyEvent{9, 0x0F};
+    else if (name == "backspace")
+        key = alt ? KeyEvent{0, 0x0E} : KeyEvent{static_cast<uint8_t>(ctrl ? 127 : 8), 0x0E};
+    else if (name == "comma")
+        return CharacterKey(shift ? '<' : ',', modifiers & ~MOD_SHIFT, key);
+    else if (name == "break" && ctrl)
+        key = {0, 0, true};
+    else
+        return false;
     return true;
 }
 
@@ -136,7 +154,8 @@ bool ParseKeyList(const std::string& list, std::vector<KeyEvent>& keys, std::str
         for (bool more = true; more && item.size() > 1;) {
             const std::string lower = Lower(item);
             more = false;
-            for (auto [prefix, mod] : {std::pair{"shift+", MOD_SHIFT}, {"ctrl+", MOD_CTRL}, {"alt+", MOD_ALT}}) {
+            for (auto [prefix, mod] :
+                 {std::pair{"shift+", MOD_SHIFT}, {"ctrl+", MOD_CTRL}, {"alt+", MOD_ALT}}) {
                 if (lower.rfind(prefix, 0) == 0 && item.size() > std::strlen(prefix)) {
                     modifiers |= mod;
                     item.erase(0, std::strlen(prefix));
@@ -145,7 +164,8 @@ bool ParseKeyList(const std::string& list, std::vector<KeyEvent>& keys, std::str
             }
         }
         KeyEvent key;
-        const bool ok = item.size() == 1 ? CharacterKey(item[0], modifiers, key) : NamedKey(item, modifiers, key);
+        const bool ok =
+            item.size() == 1 ? CharacterKey(item[0], modifiers, key) : NamedKey(item, modifiers, key);
         if (!ok || repeat < 1 || repeat > 1000000) {
             error = "--keys: unknown key '" + original + "'";
             return false;

@@ -29,9 +29,9 @@ struct Machine {
     Trace trace;
     const Presenter* presenter = nullptr;
     void* presenterState = nullptr;
-    uint8_t textAttribute = 0x07;  // the console's, as it last told us
-    uint64_t videoVersion = 0;     // bumped on every change presenters may show
-    std::array<uint8_t, SCREEN_BYTES> shownCells{};  // the cells as of the last bump
+    uint8_t textAttribute = 0x07;                     // the console's, as it last told us
+    uint64_t videoVersion = 0;                        // bumped on every change presenters may show
+    std::array<uint8_t, SCREEN_BYTES> shownCells{};   // the cells as of the last bump
     std::vector<std::function<void()>> releaseHooks;  // sound device and the like, last first
     bool ending = false;
 };

@@ -18,14 +18,21 @@ bool ParseValue(const std::string& name, const std::string& value, HostOptions& 
         return false;
     };
     if (name == "display") {
-        if (value == "headless") o.display = DisplayKind::HEADLESS;
-        else if (value == "window") o.display = DisplayKind::WINDOW;
-        else if (value == "terminal") o.display = DisplayKind::TERMINAL;
-        else return bad("headless, window or terminal");
+        if (value == "headless")
+            o.display = DisplayKind::HEADLESS;
+        else if (value == "window")
+            o.display = DisplayKind::WINDOW;
+        else if (value == "terminal")
+            o.display = DisplayKind::TERMINAL;
+        else
+            return bad("headless, window or terminal");
     } else if (name == "clock") {
-        if (value == "virtual") o.clock = ClockKind::VIRTUAL;
-        else if (value == "real") o.clock = ClockKind::REAL;
-        else return bad("virtual or real");
+        if (value == "virtual")
+            o.clock = ClockKind::VIRTUAL;
+        else if (value == "real")
+            o.clock = ClockKind::REAL;
+        else
+            return bad("virtual or real");
     } else if (name == "keys") {
         if (!ParseKeyList(value, o.keys, error)) {
             error = "glimmox: " + error;
@@ -33,13 +40,15 @@ bool ParseValue(const std::string& name, const std::string& value, HostOptions& 
         }
     } else if (name == "dump" || name == "screenshot" || name == "trace" || name == "audio") {
         if (value.empty()) return bad("a file name");
-        (name == "dump" ? o.dumpPath : name == "screenshot" ? o.screenshotPath
-                                   : name == "trace"        ? o.tracePath
-                                                            : o.audioPath) = value;
+        (name == "dump"         ? o.dumpPath
+         : name == "screenshot" ? o.screenshotPath
+         : name == "trace"      ? o.tracePath
+                                : o.audioPath) = value;
     } else if (name == "volume" || name == "separation") {
         if (!ParseNumber(value, 0, 100, name == "volume" ? o.volume : o.separation)) return bad("0 to 100");
     } else if (name == "interpolation") {
-        if (value != "nearest" && value != "linear" && value != "spline") return bad("nearest, linear or spline");
+        if (value != "nearest" && value != "linear" && value != "spline")
+            return bad("nearest, linear or spline");
         o.interpolation = value;
     } else if (name == "colors") {
         if (value != "24bit" && value != "256" && value != "16") return bad("24bit, 256 or 16");
@@ -55,10 +64,14 @@ bool ParseValue(const std::string& name, const std::string& value, HostOptions& 
 }
 
 bool ParseFlag(const std::string& name, HostOptions& o, std::string& error) {
-    if (name == "help") o.help = true;
-    else if (name == "version") o.version = true;
-    else if (name == "fullscreen") o.fullscreen = true;
-    else if (name == "integer") o.integerScale = true;
+    if (name == "help")
+        o.help = true;
+    else if (name == "version")
+        o.version = true;
+    else if (name == "fullscreen")
+        o.fullscreen = true;
+    else if (name == "integer")
+        o.integerScale = true;
     else {
         error = "glimmox: unknown option '--" + name + "' (see --help)";
         return false;

@@ -2,10 +2,10 @@
 
 #include <png.h>
 
-#include "host/file_io.h"
-
 #include <cstdio>
 #include <vector>
+
+#include "host/file_io.h"
 
 namespace host {
 namespace {

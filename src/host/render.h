@@ -12,11 +12,11 @@ struct TextDevice;
 struct CellView {
     const uint8_t* cells = nullptr;  // rows x 160 bytes
     int rows = 25;
-    const uint8_t* font = nullptr;   // 256 glyphs x 16 scan lines
-    const uint8_t* dac = nullptr;    // 256 x (r, g, b), 6 bits each
-    int cellWidth = 9;               // 8 or 9 dots
-    bool blinkVisible = true;        // blinking characters in their shown phase
-    int cursorColumn = 0;            // 1-based; 0 for no cursor
+    const uint8_t* font = nullptr;  // 256 glyphs x 16 scan lines
+    const uint8_t* dac = nullptr;   // 256 x (r, g, b), 6 bits each
+    int cellWidth = 9;              // 8 or 9 dots
+    bool blinkVisible = true;       // blinking characters in their shown phase
+    int cursorColumn = 0;           // 1-based; 0 for no cursor
     int cursorRow = 0;
 };
 

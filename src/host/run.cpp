@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/dump.h"
-#include "host/machine.h"
 #include "host/file_io.h"
+#include "host/machine.h"
 
 namespace host {
 namespace {
@@ -52,8 +52,9 @@ bool ChoosePresenter(const HostOptions& options, const Presenter*& chosen, std::
                 return true;
             }
         }
-        error = "glimmox: nowhere to show the magazine (no window system answers and this is not a "
-                "terminal); to run it without a screen use --display=headless";
+        error =
+            "glimmox: nowhere to show the magazine (no window system answers and this is not a "
+            "terminal); to run it without a screen use --display=headless";
         return false;
     }
     return false;
@@ -91,8 +92,7 @@ void EndRun(bool keysUsedUp, int exitCode) {
     m.ending = true;
     TraceLine(m.trace, ClockMs(m.clock), keysUsedUp ? "end keys" : "end exit " + std::to_string(exitCode));
     CloseTrace(m.trace);
-    if (!m.options.dumpPath.empty())
-        WriteFileWhole(m.options.dumpPath, DumpJson(m, keysUsedUp, exitCode));
+    if (!m.options.dumpPath.empty()) WriteFileWhole(m.options.dumpPath, DumpJson(m, keysUsedUp, exitCode));
     if (!m.options.screenshotPath.empty()) WriteScreenshot(m, m.options.screenshotPath);
     for (auto hook = m.releaseHooks.rbegin(); hook != m.releaseHooks.rend(); ++hook) (*hook)();
     m.releaseHooks.clear();
@@ -117,7 +117,8 @@ int Run(int argc, char** argv, void (*magazine)()) {
         return 0;
     }
     const Presenter* presenter = nullptr;
-    for (const std::string* path : {&options.dumpPath, &options.screenshotPath, &options.tracePath, &options.audioPath})
+    for (const std::string* path :
+         {&options.dumpPath, &options.screenshotPath, &options.tracePath, &options.audioPath})
         if (!CheckWritable(*path, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
@@ -126,8 +127,7 @@ int Run(int argc, char** argv, void (*magazine)()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    if (options.clock == ClockKind::DEFAULT)
-        options.clock = presenter ? ClockKind::REAL : ClockKind::VIRTUAL;
+    if (options.clock == ClockKind::DEFAULT) options.clock = presenter ? ClockKind::REAL : ClockKind::VIRTUAL;
     InitMachine(options);
     Machine& m = TheMachine();
     if (!options.tracePath.empty() && !OpenTrace(m.trace, options.tracePath)) {

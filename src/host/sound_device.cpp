@@ -1,7 +1,5 @@
 #include "host/sound_device.h"
 
-#include "host/file_io.h"
-
 #include <SDL.h>
 #include <xmp.h>
 
@@ -13,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/file_io.h"
 #include "host/machine.h"
 
 namespace host {
@@ -44,9 +43,9 @@ struct SoundDevice {
     bool toRecording = false;
     SDL_AudioDeviceID card = 0;
     SoundFormat format;
-    xmp_context player = nullptr;           // owned by the program's thread
+    xmp_context player = nullptr;            // owned by the program's thread
     std::atomic<xmp_context> live{nullptr};  // what the mixer plays
-    std::atomic<bool> mixing{false};        // the audio thread is inside live
+    std::atomic<bool> mixing{false};         // the audio thread is inside live
     std::atomic<bool> muted{false};
     Recording recording;
 };
@@ -155,16 +154,20 @@ int FinishRecording() {
     RecordUpTo(ClockNs(TheMachine().clock));
     if (!r.file) return r.error;
     const uint64_t bytes = static_cast<uint64_t>(r.frames) * static_cast<uint64_t>(BytesPerFrame(r.format));
-    const std::string header = WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
+    const std::string header =
+        WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
     // A recording into a pipe or device keeps its opening header.
     const bool inPlace = r.staging == r.path;
     if (!r.error && !inPlace &&
-        (std::fseek(r.file, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), r.file) != header.size()))
+        (std::fseek(r.file, 0, SEEK_SET) != 0 ||
+         std::fwrite(header.data(), 1, header.size(), r.file) != header.size()))
         r.error = errno ? errno : EIO;
     if (std::fclose(r.file) != 0 && !r.error) r.error = errno ? errno : EIO;
     r.file = nullptr;
-    if (r.error) DiscardStaged(r.staging, r.path);
-    else if (!CommitStaged(r.staging, r.path)) r.error = errno ? errno : EIO;
+    if (r.error)
+        DiscardStaged(r.staging, r.path);
+    else if (!CommitStaged(r.staging, r.path))
+        r.error = errno ? errno : EIO;
     return r.error;
 }
 
@@ -287,9 +290,11 @@ ModuleResult PlayModule(const uint8_t* data, std::size_t size, bool vblankTiming
         FreePlayer(player, false, false);
         return noMemory ? ModuleResult::NO_MEMORY : ModuleResult::BAD_MODULE;
     }
-    if (vblankTiming) xmp_set_player(player, XMP_PLAYER_FLAGS, xmp_get_player(player, XMP_PLAYER_FLAGS) | XMP_FLAGS_VBLANK);
+    if (vblankTiming)
+        xmp_set_player(player, XMP_PLAYER_FLAGS, xmp_get_player(player, XMP_PLAYER_FLAGS) | XMP_FLAGS_VBLANK);
     const SoundFormat format = sound.open ? sound.format : SoundFormat{};
-    const int mixFormat = (format.eightBit ? XMP_FORMAT_8BIT | XMP_FORMAT_UNSIGNED : 0) | (format.mono ? XMP_FORMAT_MONO : 0);
+    const int mixFormat =
+        (format.eightBit ? XMP_FORMAT_8BIT | XMP_FORMAT_UNSIGNED : 0) | (format.mono ? XMP_FORMAT_MONO : 0);
     if (xmp_start_player(player, format.rate, mixFormat) != 0) {
         FreePlayer(player, true, false);
         return ModuleResult::DEVICE_FAILURE;

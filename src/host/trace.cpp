@@ -46,8 +46,10 @@ void CloseTrace(Trace& trace) {
     const bool ok = std::fclose(trace.file) == 0;
     trace.file = nullptr;
     const std::string staging = StagingPath(trace.path);
-    if (ok) CommitStaged(staging, trace.path);
-    else DiscardStaged(staging, trace.path);
+    if (ok)
+        CommitStaged(staging, trace.path);
+    else
+        DiscardStaged(staging, trace.path);
 }
 
 }  // namespace host

@@ -13,9 +13,11 @@ void RunMainMenu() {
     do {
         ReadMenuKey();
         if (session.lastKey == KEY_UP)
-            MoveHighlight(menu, session.mainItem, session.mainItem <= 1 ? menu.itemCount : session.mainItem - 1);
+            MoveHighlight(menu, session.mainItem,
+                          session.mainItem <= 1 ? menu.itemCount : session.mainItem - 1);
         if (session.lastKey == KEY_DOWN)
-            MoveHighlight(menu, session.mainItem, session.mainItem >= menu.itemCount ? 1 : session.mainItem + 1);
+            MoveHighlight(menu, session.mainItem,
+                          session.mainItem >= menu.itemCount ? 1 : session.mainItem + 1);
         if (session.lastKey == KEY_ENTER) RunItemAction(menu, session.mainItem);
         if (session.lastKey == KEY_ESC) session.loopState = LOOP_LEAVE_MAIN;
     } while (session.loopState != LOOP_LEAVE_MAIN);

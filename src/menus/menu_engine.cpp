@@ -134,8 +134,10 @@ void RunSubmenu(const MenuDefinition& menu) {
     const bool pageBack = IsPageBackMenu(menu);
     do {
         ReadMenuKey();
-        if (session.lastKey == KEY_UP) MoveHighlight(menu, session.subItem, WrapUp(session.subItem, menu.itemCount));
-        if (session.lastKey == KEY_DOWN) MoveHighlight(menu, session.subItem, WrapDown(session.subItem, menu.itemCount));
+        if (session.lastKey == KEY_UP)
+            MoveHighlight(menu, session.subItem, WrapUp(session.subItem, menu.itemCount));
+        if (session.lastKey == KEY_DOWN)
+            MoveHighlight(menu, session.subItem, WrapDown(session.subItem, menu.itemCount));
         if (session.lastKey == KEY_ENTER) RunItemAction(menu, session.subItem);
         if (pageBack) {
             if (session.lastKey == KEY_ESC || session.loopState == LOOP_PAGE_BACK) ReturnToParent(menu);

@@ -27,7 +27,15 @@ constexpr uint8_t LOOP_LEAVE_MAIN = 2;
 constexpr uint8_t LOOP_LEAVE_SUBMENU = 3;
 constexpr uint8_t LOOP_PAGE_BACK = 4;
 
-enum class ItemAction { OPEN_MENU, READ_ARTICLE, SHOW_SCREEN, PAGE_BACK, STOP_MUSIC, STEP_FADE_SPEED, LEAVE_MAIN_MENU };
+enum class ItemAction {
+    OPEN_MENU,
+    READ_ARTICLE,
+    SHOW_SCREEN,
+    PAGE_BACK,
+    STOP_MUSIC,
+    STEP_FADE_SPEED,
+    LEAVE_MAIN_MENU
+};
 
 struct MenuDefinition;
 
@@ -44,10 +52,10 @@ struct MenuItem {
 struct MenuDefinition {
     std::array<MenuItem, MENU_MAX_ITEMS> items{};
     int itemCount = 0;
-    uint8_t sectionNumber = 0;                // 0: the main menu
-    std::string_view tickerTitle;             // empty: no title animation
+    uint8_t sectionNumber = 0;     // 0: the main menu
+    std::string_view tickerTitle;  // empty: no title animation
     const MenuDefinition* parentMenu = nullptr;
-    uint8_t parentItem = 0;                   // 0: the item that opened it
+    uint8_t parentItem = 0;  // 0: the item that opened it
 };
 
 // The texts of an item as they stand now (the fade speed item changes).

@@ -52,11 +52,16 @@ std::string_view KitErrorMessage(KitError error) {
 
 KitError KitErrorOfDosOpen(int dosError) {
     switch (dosError) {
-    case 2: return KitError::FILE_DOES_NOT_EXIST;
-    case 3: return KitError::INVALID_PATH;
-    case 4: return KitError::TOO_MANY_OPEN_FILES;
-    case 5: return KitError::ACCESS_DENIED;
-    default: return KitError::UNABLE_TO_OPEN_FILE;
+    case 2:
+        return KitError::FILE_DOES_NOT_EXIST;
+    case 3:
+        return KitError::INVALID_PATH;
+    case 4:
+        return KitError::TOO_MANY_OPEN_FILES;
+    case 5:
+        return KitError::ACCESS_DENIED;
+    default:
+        return KitError::UNABLE_TO_OPEN_FILE;
     }
 }
 

@@ -14,10 +14,14 @@ int HexDigit(char c) {
 
 // A refused mode changes nothing; of two contrary characters the later wins.
 KitError ApplyOutputMode(std::string_view modes, SoundSettings& settings) {
-    if (modes.find_first_not_of("81ms") != std::string_view::npos) return KitError::INVALID_OUTPUT_MODE_CHARACTER;
+    if (modes.find_first_not_of("81ms") != std::string_view::npos)
+        return KitError::INVALID_OUTPUT_MODE_CHARACTER;
     for (char c : modes) {
         const bool sizeBit = c == '8' || c == '1';
-        const uint8_t set = c == '8' ? OUTPUT_8BIT : c == '1' ? OUTPUT_16BIT : c == 'm' ? OUTPUT_MONO : OUTPUT_STEREO;
+        const uint8_t set = c == '8'   ? OUTPUT_8BIT
+                            : c == '1' ? OUTPUT_16BIT
+                            : c == 'm' ? OUTPUT_MONO
+                                       : OUTPUT_STEREO;
         const uint8_t group = sizeBit ? OUTPUT_8BIT | OUTPUT_16BIT : OUTPUT_MONO | OUTPUT_STEREO;
         settings.outputMode = static_cast<uint8_t>((settings.outputMode & ~group) | set);
     }
@@ -51,7 +55,8 @@ int32_t ParseKitHex(std::string_view text) {
 }
 
 KitError ApplyKitOption(std::string_view option, SoundSettings& settings) {
-    if (option.empty() || (option[0] != '-' && option[0] != '/')) return KitError::INVALID_COMMAND_LINE_OPTION;
+    if (option.empty() || (option[0] != '-' && option[0] != '/'))
+        return KitError::INVALID_COMMAND_LINE_OPTION;
     if (option.size() < 2) return KitError::UNKNOWN_OPTION_CHARACTER;
     const std::string_view value = option.substr(2);
     switch (option[1]) {
@@ -61,16 +66,33 @@ KitError ApplyKitOption(std::string_view option, SoundSettings& settings) {
         settings.device = device;
         return KitError::NONE;
     }
-    case 'p': settings.port = ParseKitHex(value); return KitError::NONE;
-    case 'i': settings.irq = ParseKitDecimal(value); return KitError::NONE;
-    case 'd': settings.dma = ParseKitDecimal(value); return KitError::NONE;
-    case 'm': settings.mixingRate = ParseKitDecimal(value); return KitError::NONE;
-    case 'o': return ApplyOutputMode(value, settings);
-    case 'e': settings.useEms = false; return KitError::NONE;
-    case 't': settings.modSpeedOnly = true; return KitError::NONE;
-    case 'u': settings.twoVoicesPerChannel = true; return KitError::NONE;
-    case 'v': return KitError::NONE;
-    default: return KitError::UNKNOWN_OPTION_CHARACTER;
+    case 'p':
+        settings.port = ParseKitHex(value);
+        return KitError::NONE;
+    case 'i':
+        settings.irq = ParseKitDecimal(value);
+        return KitError::NONE;
+    case 'd':
+        settings.dma = ParseKitDecimal(value);
+        return KitError::NONE;
+    case 'm':
+        settings.mixingRate = ParseKitDecimal(value);
+        return KitError::NONE;
+    case 'o':
+        return ApplyOutputMode(value, settings);
+    case 'e':
+        settings.useEms = false;
+        return KitError::NONE;
+    case 't':
+        settings.modSpeedOnly = true;
+        return KitError::NONE;
+    case 'u':
+        settings.twoVoicesPerChannel = true;
+        return KitError::NONE;
+    case 'v':
+        return KitError::NONE;
+    default:
+        return KitError::UNKNOWN_OPTION_CHARACTER;
     }
 }
 

@@ -25,8 +25,8 @@ uint16_t Word(const uint8_t* p) {
 }
 
 uint32_t Long(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 uint16_t BigWord(const uint8_t* p) {
@@ -109,7 +109,8 @@ int ModChannelsOfTag(const uint8_t* tag) {
 }
 
 ModuleFormat DetectModuleFormat(const uint8_t* data, std::size_t size) {
-    if (size >= S3M_TAG_OFFSET + 4 && std::memcmp(data + S3M_TAG_OFFSET, "SCRM", 4) == 0) return ModuleFormat::S3M;
+    if (size >= S3M_TAG_OFFSET + 4 && std::memcmp(data + S3M_TAG_OFFSET, "SCRM", 4) == 0)
+        return ModuleFormat::S3M;
     if (size >= MOD_TAG_OFFSET + 4 && ModChannelsOfTag(data + MOD_TAG_OFFSET) > 0) return ModuleFormat::MOD;
     return ModuleFormat::UNKNOWN;
 }
@@ -118,9 +119,15 @@ ModuleCheck CheckModule(const uint8_t* data, std::size_t size) {
     ModuleCheck check;
     check.format = DetectModuleFormat(data, size);
     switch (check.format) {
-    case ModuleFormat::S3M: check.error = CheckS3m(data, size); break;
-    case ModuleFormat::MOD: check.error = CheckMod(data, size); break;
-    case ModuleFormat::UNKNOWN: check.error = KitError::UNKNOWN_MODULE_FORMAT; break;
+    case ModuleFormat::S3M:
+        check.error = CheckS3m(data, size);
+        break;
+    case ModuleFormat::MOD:
+        check.error = CheckMod(data, size);
+        break;
+    case ModuleFormat::UNKNOWN:
+        check.error = KitError::UNKNOWN_MODULE_FORMAT;
+        break;
     }
     return check;
 }

@@ -31,8 +31,11 @@ void DrawQuestion() {
     const struct {
         char ch;
         uint8_t colour;
-    } answerLine[] = {{'(', BRACKET_COLOUR}, {'y', TEXT_COLOUR}, {'/', BRACKET_COLOUR},
-                      {'n', TEXT_COLOUR},    {')', BRACKET_COLOUR}};
+    } answerLine[] = {{'(', BRACKET_COLOUR},
+                      {'y', TEXT_COLOUR},
+                      {'/', BRACKET_COLOUR},
+                      {'n', TEXT_COLOUR},
+                      {')', BRACKET_COLOUR}};
     for (const auto& part : answerLine) {
         SetForeground(part.colour);
         WriteChar(static_cast<uint8_t>(part.ch));
@@ -118,8 +121,10 @@ void AskForMusic() {
     display::DrawCrunched(assets::MusicPromptScreen);
     DrawQuestion();
     display::FadeIn(1);
-    if (ReadAnswer() == 'Y') PlayWithAnimation();
-    else SayNo();
+    if (ReadAnswer() == 'Y')
+        PlayWithAnimation();
+    else
+        SayNo();
     PrepareMenuPalette();
 }
 

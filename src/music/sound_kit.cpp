@@ -87,10 +87,14 @@ KitError ReadModuleFile(const std::string& fileName, std::vector<uint8_t>& bytes
 
 KitError KitErrorOf(host::ModuleResult result) {
     switch (result) {
-    case host::ModuleResult::PLAYING: return KitError::NONE;
-    case host::ModuleResult::BAD_MODULE: return KitError::INVALID_MODULE_FILE;
-    case host::ModuleResult::NO_MEMORY: return KitError::OUT_OF_CONVENTIONAL_MEMORY;
-    case host::ModuleResult::DEVICE_FAILURE: return KitError::HARDWARE_FAILURE;
+    case host::ModuleResult::PLAYING:
+        return KitError::NONE;
+    case host::ModuleResult::BAD_MODULE:
+        return KitError::INVALID_MODULE_FILE;
+    case host::ModuleResult::NO_MEMORY:
+        return KitError::OUT_OF_CONVENTIONAL_MEMORY;
+    case host::ModuleResult::DEVICE_FAILURE:
+        return KitError::HARDWARE_FAILURE;
     }
     return KitError::UNDEFINED;
 }
@@ -116,8 +120,10 @@ void StartSoundKit() {
     host::SoundFormat format = OutputFormat(kit.settings);
     int device = kit.settings.device;
     KitError error = KitError::NONE;
-    if (device == DEVICE_DETECT) device = host::OpenSoundOutput(format) ? DEVICE_FIRST : DEVICE_NO_SOUND;
-    else if (device <= DEVICE_LAST_CARD) error = OpenNamedDevice(format);
+    if (device == DEVICE_DETECT)
+        device = host::OpenSoundOutput(format) ? DEVICE_FIRST : DEVICE_NO_SOUND;
+    else if (device <= DEVICE_LAST_CARD)
+        error = OpenNamedDevice(format);
     host::NoteSoundCall("start " + std::to_string(device));
     FailIf(error);
     kit.device = device;

@@ -12,13 +12,20 @@ namespace {
 
 const char* Reason(int number) {
     switch (number) {
-    case IO_FILE_NOT_FOUND: return "file not found";
-    case IO_PATH_NOT_FOUND: return "path not found";
-    case IO_TOO_MANY_FILES: return "too many open files";
-    case IO_ACCESS_DENIED: return "access denied";
-    case IO_DISK_READ_ERROR: return "read error";
-    case IO_INVALID_NUMERIC_FORMAT: return "invalid numeric format";
-    default: return "I/O error";
+    case IO_FILE_NOT_FOUND:
+        return "file not found";
+    case IO_PATH_NOT_FOUND:
+        return "path not found";
+    case IO_TOO_MANY_FILES:
+        return "too many open files";
+    case IO_ACCESS_DENIED:
+        return "access denied";
+    case IO_DISK_READ_ERROR:
+        return "read error";
+    case IO_INVALID_NUMERIC_FORMAT:
+        return "invalid numeric format";
+    default:
+        return "I/O error";
     }
 }
 

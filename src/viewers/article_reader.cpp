@@ -22,7 +22,8 @@ using display::GLYPH_DOT_LEFT;
 using display::GLYPH_DOT_RIGHT;
 using display::GLYPH_DOUBLE_BAR;
 
-constexpr uint8_t KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_END = 79, KEY_DOWN = 80, KEY_PAGE_DOWN = 81;
+constexpr uint8_t KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_END = 79, KEY_DOWN = 80,
+                  KEY_PAGE_DOWN = 81;
 constexpr uint8_t KEY_ESC = 27;
 constexpr int HEADER_ROWS = 8;
 constexpr int FOOTER_ROWS = 3;
@@ -53,7 +54,8 @@ void WipeInFooter() {
     for (int k = 80; k >= 1; --k) {
         display::WaitMilliseconds(2);
         for (int x = 81 - k; x >= 1; --x)
-            for (int r = 1; r <= FOOTER_ROWS; ++r) CopyFrameCell(x + k - 1, HEADER_ROWS + r, x, FOOTER_FIRST_SCREEN_ROW - 1 + r);
+            for (int r = 1; r <= FOOTER_ROWS; ++r)
+                CopyFrameCell(x + k - 1, HEADER_ROWS + r, x, FOOTER_FIRST_SCREEN_ROW - 1 + r);
         display::ScreenWritten();
     }
 }
@@ -109,13 +111,20 @@ int32_t LastLineAfterKey(int32_t lastLine, int16_t lineCount, uint8_t key) {
     // Short articles keep the window where it opened.
     const int32_t bottom = std::max<int32_t>(lineCount, ARTICLE_WINDOW_LINES);
     switch (key) {
-    case KEY_HOME: return ARTICLE_WINDOW_LINES;
-    case KEY_UP: return std::max<int32_t>(lastLine - 1, ARTICLE_WINDOW_LINES);
-    case KEY_PAGE_UP: return std::max<int32_t>(lastLine - PAGE_STEP, ARTICLE_WINDOW_LINES);
-    case KEY_END: return bottom;
-    case KEY_DOWN: return std::min<int32_t>(lastLine + 1, bottom);
-    case KEY_PAGE_DOWN: return std::min<int32_t>(lastLine + PAGE_STEP, bottom);
-    default: return lastLine;
+    case KEY_HOME:
+        return ARTICLE_WINDOW_LINES;
+    case KEY_UP:
+        return std::max<int32_t>(lastLine - 1, ARTICLE_WINDOW_LINES);
+    case KEY_PAGE_UP:
+        return std::max<int32_t>(lastLine - PAGE_STEP, ARTICLE_WINDOW_LINES);
+    case KEY_END:
+        return bottom;
+    case KEY_DOWN:
+        return std::min<int32_t>(lastLine + 1, bottom);
+    case KEY_PAGE_DOWN:
+        return std::min<int32_t>(lastLine + PAGE_STEP, bottom);
+    default:
+        return lastLine;
     }
 }
 
@@ -128,8 +137,10 @@ void DrawPercentGauge(ReaderState& reader) {
     const int p = reader.gaugePercent;
     const uint8_t five[4] = {GLYPH_DOT_RIGHT, GLYPH_BARS_CROSSED, GLYPH_BARS_CROSSED, GLYPH_DOT_LEFT};
     // One to four strokes after a group (or alone), in two cells.
-    const uint8_t tens[4][2] = {
-        {GLYPH_BAR, ' '}, {GLYPH_DOUBLE_BAR, ' '}, {GLYPH_DOUBLE_BAR, GLYPH_BAR}, {GLYPH_DOUBLE_BAR, GLYPH_DOUBLE_BAR}};
+    const uint8_t tens[4][2] = {{GLYPH_BAR, ' '},
+                                {GLYPH_DOUBLE_BAR, ' '},
+                                {GLYPH_DOUBLE_BAR, GLYPH_BAR},
+                                {GLYPH_DOUBLE_BAR, GLYPH_DOUBLE_BAR}};
     std::string cells(8, ' ');
     if (p == 100) {
         cells.assign(five, five + 4);

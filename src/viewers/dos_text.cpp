@@ -69,7 +69,8 @@ std::string ReadTextLine(DosTextReader& reader, std::size_t maxLength) {
     while (PeekByte(reader) >= 0) {
         const char* begin = reader.buffer.data() + reader.at;
         const char* end = reader.buffer.data() + reader.filled;
-        const char* stop = std::find_if(begin, end, [](char c) { return c == CARRIAGE_RETURN || c == END_OF_TEXT; });
+        const char* stop =
+            std::find_if(begin, end, [](char c) { return c == CARRIAGE_RETURN || c == END_OF_TEXT; });
         const std::size_t room = maxLength - std::min(maxLength, line.size());
         line.append(begin, std::min<std::size_t>(room, static_cast<std::size_t>(stop - begin)));
         reader.at += static_cast<std::size_t>(stop - begin);

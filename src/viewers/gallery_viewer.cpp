@@ -56,8 +56,11 @@ void ShowFrame() {
 // file's start lies, as on DOS, past its end: the read delivers nothing.
 uint16_t ReadScreen(const std::string& path, int screen) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) shell::RunTimeError(errno == ENOENT ? shell::IO_FILE_NOT_FOUND : shell::IO_ACCESS_DENIED, OPEN_LOCATION, path);
-    if (std::fseek(file, 0, SEEK_END) != 0) shell::RunTimeError(shell::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
+    if (!file)
+        shell::RunTimeError(errno == ENOENT ? shell::IO_FILE_NOT_FOUND : shell::IO_ACCESS_DENIED,
+                            OPEN_LOCATION, path);
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        shell::RunTimeError(shell::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
     const long size = std::ftell(file);
     if (size < 0) shell::RunTimeError(shell::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
     const long position = size - GalleryOffsetFromEnd(screen);
@@ -78,7 +81,8 @@ bool ViewPass(ViewerState& view) {
         if (key == KEY_EXTENDED) {
             const uint8_t scan = display::GetKey();
             if (scan == KEY_UP && view.topRow > 0) --view.topRow;
-            if (scan == KEY_DOWN && view.topRow < static_cast<int16_t>(view.rowCount - VIEW_ROWS)) ++view.topRow;
+            if (scan == KEY_DOWN && view.topRow < static_cast<int16_t>(view.rowCount - VIEW_ROWS))
+                ++view.topRow;
         } else if (key == KEY_ESC) {
             leave = true;
         }

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class MachineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::HostOptions options;
         options.clock = host::ClockKind::VIRTUAL;

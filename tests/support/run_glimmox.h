@@ -9,13 +9,13 @@
 namespace testing_support {
 
 struct Dump {
-    std::string end;                // "exit" or "keys"
-    std::optional<int> exitCode;    // none when the keys ran out
+    std::string end;              // "exit" or "keys"
+    std::optional<int> exitCode;  // none when the keys ran out
     long long clockMs = 0;
     int cursorColumn = 0, cursorRow = 0;
     int cellWidth = 0;
     int attribute = 0;
-    long keysLeft = 0;              // typed-ahead keys the program never read
+    long keysLeft = 0;  // typed-ahead keys the program never read
     std::vector<uint8_t> cells, dac, font;
     std::vector<std::string> text;  // 25 rows, UTF-8
 
@@ -23,12 +23,14 @@ struct Dump {
     uint8_t Attr(int column, int row) const { return cells[(row - 1) * 160 + (column - 1) * 2 + 1]; }
     // The raw characters of a row from column, count cells long.
     std::string Chars(int column, int row, int count) const;
-    std::vector<uint8_t> Dac(int entry) const { return {dac[entry * 3], dac[entry * 3 + 1], dac[entry * 3 + 2]}; }
+    std::vector<uint8_t> Dac(int entry) const {
+        return {dac[entry * 3], dac[entry * 3 + 1], dac[entry * 3 + 2]};
+    }
 };
 
 struct TraceEvent {
     long long ms = 0;
-    std::string kind;              // wait, dac, key, reset, glyphs, cells, end, sound, ...
+    std::string kind;  // wait, dac, key, reset, glyphs, cells, end, sound, ...
     std::vector<std::string> args;
 };
 

@@ -32,16 +32,16 @@ std::string TinyS3m() {
     std::string m(0x60, '\0');
     m.replace(0, 9, "tiny tune");
     m[0x1C] = 0x1A;
-    m[0x1D] = 16;  // ST3 module
+    m[0x1D] = 16;       // ST3 module
     Put16(m, 0x20, 2);  // orders (even, the last one the end mark)
     Put16(m, 0x22, 1);  // instruments
     Put16(m, 0x24, 1);  // patterns
     Put16(m, 0x28, 0x1320);
     Put16(m, 0x2A, 2);  // unsigned samples
     m.replace(0x2C, 4, "SCRM");
-    m[0x30] = 64;  // global volume
-    m[0x31] = 6;   // speed
-    m[0x32] = 125; // tempo
+    m[0x30] = 64;                       // global volume
+    m[0x31] = 6;                        // speed
+    m[0x32] = 125;                      // tempo
     m[0x33] = static_cast<char>(0xB0);  // stereo, master volume 48
     for (int c = 0; c < 32; ++c) m[0x40 + c] = static_cast<char>(c == 0 ? 0 : c == 1 ? 8 : 0xFF);
     m += std::string{'\0', static_cast<char>(0xFF)};  // orders: pattern 0, end
@@ -67,7 +67,7 @@ std::string TinyS3m() {
     const std::size_t pat = m.size();
     Put16(m, patPointer, static_cast<unsigned>(pat / 16));
     std::string rows = {0x60, 0x40, 1, 64, 0};  // channel 0: C-4, instrument 1, volume 64
-    rows += std::string(63, '\0');            // 63 empty rows
+    rows += std::string(63, '\0');              // 63 empty rows
     m += std::string(2, '\0');
     Put16(m, pat, static_cast<unsigned>(rows.size() + 2));
     m += rows;

@@ -9,7 +9,8 @@ namespace {
 
 uint32_t Le(const std::string& s, std::size_t at, int bytes) {
     uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<uint8_t>(s[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -18,7 +19,8 @@ uint32_t Le(const std::string& s, std::size_t at, int bytes) {
 Wav ReadWav(const std::string& path) {
     const std::string f = ReadFile(path);
     Wav w;
-    if (f.size() < 44 || f.compare(0, 4, "RIFF") != 0 || f.compare(8, 8, "WAVEfmt ") != 0 || f.compare(36, 4, "data") != 0)
+    if (f.size() < 44 || f.compare(0, 4, "RIFF") != 0 || f.compare(8, 8, "WAVEfmt ") != 0 ||
+        f.compare(36, 4, "data") != 0)
         return w;
     EXPECT_EQ(Le(f, 4, 4), f.size() - 8);
     EXPECT_EQ(Le(f, 20, 2), 1u);  // PCM

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view SEPARATOR = "---";
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
-constexpr std::string_view MARKER_START = "\xFE" "BOA";
+constexpr std::string_view MARKER_START =
+    "\xFE"
+    "BOA";
 
 struct SourceLine {
     int number = 0;
@@ -66,8 +68,8 @@ struct Parser {
         return true;
     }
 
-    bool HeaderText(const SourceLine& line, std::string_view key, std::string_view value,
-                    int limit, std::string& out) {
+    bool HeaderText(const SourceLine& line, std::string_view key, std::string_view value, int limit,
+                    std::string& out) {
         if (!Convert(line, value, out)) return false;
         if (static_cast<int>(out.size()) > limit) {
             return Fail(line.number, std::string(key) + " has " + std::to_string(out.size()) +
@@ -80,10 +82,10 @@ struct Parser {
     bool Number(const SourceLine& line, std::string_view value) {
         int number = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (ec != std::errc() || end != value.data() + value.size() ||
-            number < 1 || number > MAX_ARTICLE_NUMBER) {
-            return Fail(line.number, "number must be a whole number from 1 to " +
-                                         std::to_string(MAX_ARTICLE_NUMBER));
+        if (ec != std::errc() || end != value.data() + value.size() || number < 1 ||
+            number > MAX_ARTICLE_NUMBER) {
+            return Fail(line.number,
+                        "number must be a whole number from 1 to " + std::to_string(MAX_ARTICLE_NUMBER));
         }
         article.number = number;
         article.numberLine = line.number;
@@ -105,16 +107,14 @@ struct Parser {
         const std::string_view value = Trim(text.substr(colon + 1));
         if (key == "number") return Seen(seenNumber, line, key) && Number(line, value);
         if (key == "title") {
-            return Seen(seenTitle, line, key) &&
-                   HeaderText(line, key, value, MAX_HEADER_TEXT, article.title);
+            return Seen(seenTitle, line, key) && HeaderText(line, key, value, MAX_HEADER_TEXT, article.title);
         }
         if (key == "author") {
             return Seen(seenAuthor, line, key) &&
                    HeaderText(line, key, value, MAX_HEADER_TEXT, article.author);
         }
         if (key == "menu") {
-            return Seen(seenMenu, line, key) &&
-                   HeaderText(line, key, value, MAX_MENU_TEXT, article.menu);
+            return Seen(seenMenu, line, key) && HeaderText(line, key, value, MAX_MENU_TEXT, article.menu);
         }
         return Fail(line.number, "unknown header key '" + std::string(key) + "'");
     }
@@ -133,8 +133,8 @@ struct Parser {
         std::string out;
         if (!Convert(line, line.text, out)) return false;
         if (static_cast<int>(out.size()) > ARTICLE_LINE_WIDTH) {
-            return Fail(line.number, "line has " + std::to_string(out.size()) +
-                                         " characters; at most " + std::to_string(ARTICLE_LINE_WIDTH));
+            return Fail(line.number, "line has " + std::to_string(out.size()) + " characters; at most " +
+                                         std::to_string(ARTICLE_LINE_WIDTH));
         }
         article.lines.push_back(std::move(out));
         return true;

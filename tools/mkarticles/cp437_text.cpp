@@ -18,12 +18,18 @@ std::string CodePointName(char32_t ch) {
 // Why the code page byte cannot go into the file, or empty when it can.
 std::string ReasonAgainstCode(int code) {
     switch (code) {
-    case 7: return "becomes code 7, which the magazine's text output sounds as a beep";
-    case 8: return "becomes code 8, which the magazine's text output takes as a backspace";
-    case 10: return "becomes code 10 (LF), which the magazine reads as part of a line end";
-    case 13: return "becomes code 13 (CR), which the magazine reads as a line end";
-    case 26: return "becomes code 26 (Ctrl-Z), which the magazine reads as the end of the file";
-    default: return {};
+    case 7:
+        return "becomes code 7, which the magazine's text output sounds as a beep";
+    case 8:
+        return "becomes code 8, which the magazine's text output takes as a backspace";
+    case 10:
+        return "becomes code 10 (LF), which the magazine reads as part of a line end";
+    case 13:
+        return "becomes code 13 (CR), which the magazine reads as a line end";
+    case 26:
+        return "becomes code 26 (Ctrl-Z), which the magazine reads as the end of the file";
+    default:
+        return {};
     }
 }
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "article_file.h"
-#include "host/file_io.h"
 #include "article_source.h"
+#include "host/file_io.h"
 
 namespace {
 

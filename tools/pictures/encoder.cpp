@@ -16,13 +16,12 @@ bool IsRunCharacter(uint8_t ch) {
 
 void SetAttribute(std::string& out, uint8_t& current, uint8_t wanted) {
     if ((current & 0x0F) != (wanted & 0x0F)) out += static_cast<char>(wanted & 0x0F);
-    if ((current & 0x70) != (wanted & 0x70))
-        out += static_cast<char>(BACKGROUND_BASE + ((wanted >> 4) & 7));
+    if ((current & 0x70) != (wanted & 0x70)) out += static_cast<char>(BACKGROUND_BASE + ((wanted >> 4) & 7));
     current = wanted;
 }
 
-bool EncodeRow(const std::vector<Cell>& row, std::size_t rowIndex, std::string& out,
-               uint8_t& current, std::string& error) {
+bool EncodeRow(const std::vector<Cell>& row, std::size_t rowIndex, std::string& out, uint8_t& current,
+               std::string& error) {
     std::size_t c = 0;
     while (c < row.size()) {
         const Cell cell = row[c];

@@ -53,8 +53,8 @@ bool ReadHeader(const std::string& path, int lineNo, const std::string& line, Pi
             field = std::stoi(value, &used);
             if (used != value.size() || field < low || field > high) throw std::out_of_range(key);
         } catch (const std::exception&) {
-            error = Where(path, lineNo) + key + " must be a number from " + std::to_string(low) +
-                    " to " + std::to_string(high);
+            error = Where(path, lineNo) + key + " must be a number from " + std::to_string(low) + " to " +
+                    std::to_string(high);
             return false;
         }
         return true;
@@ -73,8 +73,8 @@ bool ReadHeader(const std::string& path, int lineNo, const std::string& line, Pi
     if (key == "fg" || key == "bg") {
         const int digit = value.size() == 1 ? HexDigit(static_cast<unsigned char>(value[0])) : -1;
         if (digit < 0 || (key == "bg" && digit > 7)) {
-            error = Where(path, lineNo) + key + " must be one hex digit" +
-                    (key == "bg" ? " from 0 to 7" : "");
+            error =
+                Where(path, lineNo) + key + " must be one hex digit" + (key == "bg" ? " from 0 to 7" : "");
             return false;
         }
         (key == "fg" ? picture.fg : picture.bg) = static_cast<uint8_t>(digit);
@@ -94,9 +94,12 @@ bool SplitLayers(const std::string& path, std::istream& in, Picture& picture, La
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.rfind("--- ", 0) == 0) {
             const std::string what = line.substr(4);
-            if (what.rfind("chars", 0) == 0) layer = Layer::CHARS;
-            else if (what.rfind("fg", 0) == 0) layer = Layer::FG;
-            else if (what.rfind("bg", 0) == 0) layer = Layer::BG;
+            if (what.rfind("chars", 0) == 0)
+                layer = Layer::CHARS;
+            else if (what.rfind("fg", 0) == 0)
+                layer = Layer::FG;
+            else if (what.rfind("bg", 0) == 0)
+                layer = Layer::BG;
             else {
                 error = Where(path, lineNo) + "unknown layer '" + what + "'";
                 return false;
@@ -159,12 +162,13 @@ bool BuildRow(const std::string& path, const Layers& layers, std::size_t r, Pict
         const char32_t ch = c < chars.size() ? chars[c] : U' ';
         const int code = ch == U' ' ? 32 : host::UnicodeToCp437(ch);
         if (code < 0) {
-            error = Where(path, layers.charsLine[r]) + "column " + std::to_string(c + 1) +
-                    ": character U+" + [&] {
+            error = Where(path, layers.charsLine[r]) + "column " + std::to_string(c + 1) + ": character U+" +
+                    [&] {
                         char hex[16];
                         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(ch));
                         return std::string(hex);
-                    }() + " is not in code page 437";
+                    }() +
+                    " is not in code page 437";
             return false;
         }
         const char32_t f = c < fg.size() ? fg[c] : U'.';
@@ -233,8 +237,7 @@ namespace {
 std::string ByteList(const std::string& bytes) {
     std::ostringstream out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out << (i % 16 == 0 ? "\n    " : " ") << static_cast<int>(static_cast<uint8_t>(bytes[i]))
-            << ",";
+        out << (i % 16 == 0 ? "\n    " : " ") << static_cast<int>(static_cast<uint8_t>(bytes[i])) << ",";
     }
     return out.str();
 }

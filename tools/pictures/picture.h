@@ -15,9 +15,9 @@ struct Cell {
 
 struct Picture {
     std::string name;
-    int length = 0;  // crunched screens: the stored length to produce
-    int rows = 0;    // raw screens: the number of rows
-    int width = 0;   // when set, every row up to the last non-empty one is written this wide
+    int length = 0;       // crunched screens: the stored length to produce
+    int rows = 0;         // raw screens: the number of rows
+    int width = 0;        // when set, every row up to the last non-empty one is written this wide
     std::string caption;  // gallery screens: the art piece's file name as the menu lists it
     std::string credit;   // gallery screens: the artist credit shown with it
     uint8_t fg = 7;

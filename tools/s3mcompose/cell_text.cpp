@@ -25,7 +25,9 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
     return words;
 }
 
-bool IsDots(std::string_view word) { return word.find_first_not_of('.') == std::string_view::npos; }
+bool IsDots(std::string_view word) {
+    return word.find_first_not_of('.') == std::string_view::npos;
+}
 
 bool ParseDecimal(std::string_view word, int& value) {
     if (word.empty()) return false;

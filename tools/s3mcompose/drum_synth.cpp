@@ -36,7 +36,9 @@ struct NoiseFilter {
     double highState[2] = {0, 0};
 };
 
-double OnePoleCoefficient(double corner, double rate) { return 1 - std::exp(-TWO_PI * corner / rate); }
+double OnePoleCoefficient(double corner, double rate) {
+    return 1 - std::exp(-TWO_PI * corner / rate);
+}
 
 NoiseFilter MakeFilter(const SynthParams& synth) {
     NoiseFilter filter;
@@ -73,7 +75,8 @@ bool RenderDrum(const SynthParams& synth, RawSample& raw, std::string& problem) 
         const double t = static_cast<double>(n) / synth.rate;
         double value = 0;
         if (synth.pitch > 0) {
-            const double frequency = synth.drop + (synth.pitch - synth.drop) * std::exp(-t / synth.pitchSweep);
+            const double frequency =
+                synth.drop + (synth.pitch - synth.drop) * std::exp(-t / synth.pitchSweep);
             value += synth.tone * std::sin(TWO_PI * phase) * std::exp(-t / synth.toneDecay);
             phase += frequency / synth.rate;
         }

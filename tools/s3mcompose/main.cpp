@@ -2,13 +2,13 @@
 // Builds a Scream Tracker 3 module from a song source: synthesises every
 // instrument from its recipe, packs the patterns and writes the file.
 // Nothing is written unless the whole song passes.
-#include "host/file_io.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/file_io.h"
 #include "s3m_writer.h"
 #include "song_parser.h"
 #include "synth.h"
@@ -43,8 +43,8 @@ bool RenderAll(const Song& song, const std::string& source, std::vector<SampleDa
         SampleData sample;
         std::string problem;
         if (!RenderInstrument(instrument.synth, sample, problem)) {
-            std::fprintf(stderr, "s3mcompose: %s: instrument %02d (%s): %s\n", source.c_str(), instrument.number,
-                         instrument.label.c_str(), problem.c_str());
+            std::fprintf(stderr, "s3mcompose: %s: instrument %02d (%s): %s\n", source.c_str(),
+                         instrument.number, instrument.label.c_str(), problem.c_str());
             return false;
         }
         samples.push_back(sample);

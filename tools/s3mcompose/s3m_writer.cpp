@@ -35,7 +35,8 @@ void Put32(std::vector<std::uint8_t>& file, std::size_t at, std::uint32_t value)
 }
 
 void PutText(std::vector<std::uint8_t>& file, std::size_t at, const std::string& text, std::size_t size) {
-    for (std::size_t i = 0; i < size && i < text.size(); ++i) file[at + i] = static_cast<std::uint8_t>(text[i]);
+    for (std::size_t i = 0; i < size && i < text.size(); ++i)
+        file[at + i] = static_cast<std::uint8_t>(text[i]);
 }
 
 // Grows the file to the next paragraph and returns that paragraph's number.
@@ -82,8 +83,8 @@ void WriteHeader(const Song& song, std::size_t orderCount, const std::vector<std
     std::copy(settings.begin(), settings.end(), file.begin() + 64);
 }
 
-void WriteSampleHeader(const InstrumentSpec& instrument, const SampleData& sample, std::uint32_t dataParagraph,
-                       std::vector<std::uint8_t>& file, std::size_t at) {
+void WriteSampleHeader(const InstrumentSpec& instrument, const SampleData& sample,
+                       std::uint32_t dataParagraph, std::vector<std::uint8_t>& file, std::size_t at) {
     file[at] = SAMPLE_TYPE;
     PutText(file, at + 1, instrument.fileName, 12);
     file[at + 13] = static_cast<std::uint8_t>(dataParagraph >> 16);
@@ -110,7 +111,8 @@ std::vector<std::size_t> ReserveSampleHeaders(const Song& song, std::size_t poin
     return headers;
 }
 
-bool WritePatterns(const Song& song, std::size_t pointers, std::vector<std::uint8_t>& file, std::string& problem) {
+bool WritePatterns(const Song& song, std::size_t pointers, std::vector<std::uint8_t>& file,
+                   std::string& problem) {
     for (std::size_t i = 0; i < song.patterns.size(); ++i) {
         const std::uint32_t paragraph = AlignToParagraph(file);
         if (paragraph > MAX_SHORT_POINTER) {
@@ -168,7 +170,8 @@ bool WriteS3m(const Song& song, const std::vector<SampleData>& samples, std::vec
     const std::size_t patternPointers = instrumentPointers + 2 * song.instruments.size();
     file.resize(patternPointers + 2 * song.patterns.size(), 0);
     for (std::size_t i = 0; i < CHANNEL_SLOTS; ++i) {
-        file.push_back(i < song.channels.size() ? static_cast<std::uint8_t>(PAN_VALID | song.channels[i].pan) : 0);
+        file.push_back(i < song.channels.size() ? static_cast<std::uint8_t>(PAN_VALID | song.channels[i].pan)
+                                                : 0);
     }
     const std::vector<std::size_t> sampleHeaders = ReserveSampleHeaders(song, instrumentPointers, file);
     if (!WritePatterns(song, patternPointers, file, problem)) return false;

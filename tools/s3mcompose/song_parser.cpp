@@ -69,14 +69,17 @@ bool ParseInteger(const std::string& text, int low, int high, int& value) {
 // A quoted text, or the rest of the line as it stands; plain ASCII only.
 bool ParseText(const std::string& rest, std::size_t limit, std::string& value) {
     value = rest;
-    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') value = rest.substr(1, rest.size() - 2);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+        value = rest.substr(1, rest.size() - 2);
     for (char c : value) {
         if (c < ' ' || c > '~') return false;
     }
     return value.size() <= limit;
 }
 
-bool IsIndented(const std::string& line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+bool IsIndented(const std::string& line) {
+    return !line.empty() && (line[0] == ' ' || line[0] == '\t');
+}
 
 bool ParseHeaderValue(Reader& reader, std::size_t at, const std::string& key, const std::string& rest,
                       Song& song) {
@@ -111,7 +114,8 @@ bool ParseChannel(Reader& reader, std::size_t at, const std::string& rest, Song&
     int index = 0;
     ChannelSpec channel;
     channel.label = label;
-    if (!ParseInteger(number, 1, MAX_CHANNELS, index) || index != static_cast<int>(song.channels.size()) + 1) {
+    if (!ParseInteger(number, 1, MAX_CHANNELS, index) ||
+        index != static_cast<int>(song.channels.size()) + 1) {
         return Fail(reader, at, "channels are numbered 1, 2, ... up to " + std::to_string(MAX_CHANNELS));
     }
     if (!ParseInteger(pan, 0, MAX_PAN, channel.pan)) return Fail(reader, at, "a channel's pan is 0-15");
@@ -119,7 +123,8 @@ bool ParseChannel(Reader& reader, std::size_t at, const std::string& rest, Song&
     return true;
 }
 
-bool ParseInstrumentLine(Reader& reader, std::size_t at, const std::string& line, InstrumentSpec& instrument) {
+bool ParseInstrumentLine(Reader& reader, std::size_t at, const std::string& line,
+                         InstrumentSpec& instrument) {
     std::string key;
     std::string rest;
     SplitKey(line, key, rest);
@@ -181,8 +186,9 @@ bool ParseRow(Reader& reader, std::size_t at, const std::string& line, int rowNu
             return Fail(reader, at, "channel " + std::to_string(channel + 1) + ": " + problem);
         }
         if (cell.instrument > song.instruments.size()) {
-            return Fail(reader, at, "channel " + std::to_string(channel + 1) + ": no instrument " +
-                                        std::to_string(cell.instrument));
+            return Fail(reader, at,
+                        "channel " + std::to_string(channel + 1) + ": no instrument " +
+                            std::to_string(cell.instrument));
         }
         row.push_back(cell);
     }
@@ -204,7 +210,8 @@ bool ParsePattern(Reader& reader, std::size_t at, const std::string& rest, Song&
         const std::string line = StripComment(reader.lines[lineIndex]);
         if (Trim(line).empty()) continue;
         std::vector<Cell> row;
-        if (!ParseRow(reader, lineIndex, line, static_cast<int>(pattern.rows.size()), song, row)) return false;
+        if (!ParseRow(reader, lineIndex, line, static_cast<int>(pattern.rows.size()), song, row))
+            return false;
         pattern.rows.push_back(row);
     }
     song.patterns.push_back(pattern);
@@ -216,7 +223,8 @@ bool ParseOrders(Reader& reader, std::size_t at, const std::string& rest, Song& 
     std::string word;
     while (stream >> word) {
         int pattern = 0;
-        if (!ParseInteger(word, 0, MAX_PATTERNS - 1, pattern)) return Fail(reader, at, "bad order \"" + word + "\"");
+        if (!ParseInteger(word, 0, MAX_PATTERNS - 1, pattern))
+            return Fail(reader, at, "bad order \"" + word + "\"");
         song.orders.push_back(pattern);
     }
     if (static_cast<int>(song.orders.size()) > MAX_ORDERS) return Fail(reader, at, "too many orders");
@@ -245,7 +253,8 @@ bool CheckWhole(Reader& reader, const Song& song) {
     if (song.orders.empty()) return Fail(reader, end, "no order list");
     for (int order : song.orders) {
         if (order >= static_cast<int>(song.patterns.size())) {
-            return Fail(reader, end, "the order list names pattern " + std::to_string(order) + ", which is missing");
+            return Fail(reader, end,
+                        "the order list names pattern " + std::to_string(order) + ", which is missing");
         }
     }
     return true;

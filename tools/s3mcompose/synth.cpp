@@ -7,13 +7,13 @@ namespace s3mcompose {
 
 namespace {
 
-constexpr double PEAK_LEVEL = 126;         // a hair under full scale
+constexpr double PEAK_LEVEL = 126;          // a hair under full scale
 constexpr double END_FADE_SECONDS = 0.004;  // unlooped samples end without a click
 
 void FadeEnd(RawSample& raw) {
     if (raw.loopLength > 0) return;
-    const std::size_t fade = std::min<std::size_t>(raw.signal.size(),
-                                                   static_cast<std::size_t>(END_FADE_SECONDS * raw.c4Speed) + 1);
+    const std::size_t fade = std::min<std::size_t>(
+        raw.signal.size(), static_cast<std::size_t>(END_FADE_SECONDS * raw.c4Speed) + 1);
     for (std::size_t i = 0; i < fade; ++i) {
         raw.signal[raw.signal.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     }
@@ -50,9 +50,15 @@ bool RenderInstrument(const SynthParams& synth, SampleData& sample, std::string&
     RawSample raw;
     bool ok = false;
     switch (synth.voice) {
-    case Voice::TONE: ok = RenderTone(synth, raw, problem); break;
-    case Voice::FM: ok = RenderFm(synth, raw, problem); break;
-    case Voice::DRUM: ok = RenderDrum(synth, raw, problem); break;
+    case Voice::TONE:
+        ok = RenderTone(synth, raw, problem);
+        break;
+    case Voice::FM:
+        ok = RenderFm(synth, raw, problem);
+        break;
+    case Voice::DRUM:
+        ok = RenderDrum(synth, raw, problem);
+        break;
     }
     if (!ok) return false;
     if (raw.signal.size() > MAX_SAMPLE_LENGTH) {

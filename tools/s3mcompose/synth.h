@@ -19,7 +19,7 @@ struct SampleData {
     std::uint32_t c4Speed = 8363;   // playback rate of C-4
     bool looped = false;
     std::uint32_t loopStart = 0;
-    std::uint32_t loopEnd = 0;      // one past the last looped sample
+    std::uint32_t loopEnd = 0;  // one past the last looped sample
 };
 
 // The unscaled signal of a recipe, before it is fitted to 8 bits.

@@ -60,26 +60,37 @@ bool ParseNumber(const std::string& text, double& value) {
 }
 
 bool SetVoice(SynthParams& synth, const std::string& value) {
-    if (value == "tone") synth.voice = Voice::TONE;
-    else if (value == "fm") synth.voice = Voice::FM;
-    else if (value == "drum") synth.voice = Voice::DRUM;
-    else return false;
+    if (value == "tone")
+        synth.voice = Voice::TONE;
+    else if (value == "fm")
+        synth.voice = Voice::FM;
+    else if (value == "drum")
+        synth.voice = Voice::DRUM;
+    else
+        return false;
     return true;
 }
 
 bool SetWave(SynthParams& synth, const std::string& value) {
-    if (value == "sine") synth.wave = Wave::SINE;
-    else if (value == "triangle") synth.wave = Wave::TRIANGLE;
-    else if (value == "saw") synth.wave = Wave::SAW;
-    else if (value == "square") synth.wave = Wave::SQUARE;
-    else if (value == "pulse") synth.wave = Wave::PULSE;
-    else return false;
+    if (value == "sine")
+        synth.wave = Wave::SINE;
+    else if (value == "triangle")
+        synth.wave = Wave::TRIANGLE;
+    else if (value == "saw")
+        synth.wave = Wave::SAW;
+    else if (value == "square")
+        synth.wave = Wave::SQUARE;
+    else if (value == "pulse")
+        synth.wave = Wave::PULSE;
+    else
+        return false;
     return true;
 }
 
 }  // namespace
 
-bool SetSynthValue(SynthParams& synth, const std::string& key, const std::string& value, std::string& problem) {
+bool SetSynthValue(SynthParams& synth, const std::string& key, const std::string& value,
+                   std::string& problem) {
     if (key == "voice") {
         if (SetVoice(synth, value)) return true;
         problem = "voice is tone, fm or drum";

@@ -48,12 +48,19 @@ void Partial(const SynthParams& synth, int k, double& sineWeight, double& cosine
     sineWeight = 0;
     cosineWeight = 0;
     switch (synth.wave) {
-    case Wave::SINE: sineWeight = k == 1 ? 1 : 0; break;
-    case Wave::SAW: sineWeight = (k % 2 == 1 ? 1 : -1) * 2 / (std::numbers::pi * kd); break;
-    case Wave::SQUARE: sineWeight = k % 2 == 1 ? 4 / (std::numbers::pi * kd) : 0; break;
+    case Wave::SINE:
+        sineWeight = k == 1 ? 1 : 0;
+        break;
+    case Wave::SAW:
+        sineWeight = (k % 2 == 1 ? 1 : -1) * 2 / (std::numbers::pi * kd);
+        break;
+    case Wave::SQUARE:
+        sineWeight = k % 2 == 1 ? 4 / (std::numbers::pi * kd) : 0;
+        break;
     case Wave::TRIANGLE:
-        sineWeight = k % 2 == 1 ? ((k / 2) % 2 == 0 ? 1 : -1) * 8 / (std::numbers::pi * std::numbers::pi * kd * kd)
-                                : 0;
+        sineWeight = k % 2 == 1
+                         ? ((k / 2) % 2 == 0 ? 1 : -1) * 8 / (std::numbers::pi * std::numbers::pi * kd * kd)
+                         : 0;
         break;
     case Wave::PULSE:
         sineWeight = 2 * (1 - std::cos(TWO_PI * kd * synth.duty)) / (std::numbers::pi * kd);
@@ -76,7 +83,7 @@ double Colour(double corner, double frequency) {
 }
 
 struct PartialTable {
-    std::vector<double> sineWeights;    // index k - 1
+    std::vector<double> sineWeights;  // index k - 1
     std::vector<double> cosineWeights;
 };
 

@@ -47,7 +47,8 @@ std::string PrintableScreen(const TextDevice& device, bool colour, ColourDepth d
             const TermCell& cell = cells[row * SCREEN_COLUMNS + column];
             if (colour) {
                 std::string parameters;
-                if (!IsBlank(cell.ch) && cell.fg != pen.penFg) AppendColourParameters(parameters, cell.fg, false, depth);
+                if (!IsBlank(cell.ch) && cell.fg != pen.penFg)
+                    AppendColourParameters(parameters, cell.fg, false, depth);
                 if (cell.bg != pen.penBg) {
                     if (!parameters.empty()) parameters += ';';
                     AppendColourParameters(parameters, cell.bg, true, depth);

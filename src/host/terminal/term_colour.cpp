@@ -18,9 +18,15 @@ constexpr std::array<uint32_t, 16> ANSI_COLOURS = {
     0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
 };
 
-int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
-int Green(uint32_t rgb) { return static_cast<int>((rgb >> 8) & 0xFF); }
-int Blue(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+int Red(uint32_t rgb) {
+    return static_cast<int>((rgb >> 16) & 0xFF);
+}
+int Green(uint32_t rgb) {
+    return static_cast<int>((rgb >> 8) & 0xFF);
+}
+int Blue(uint32_t rgb) {
+    return static_cast<int>(rgb & 0xFF);
+}
 
 // Squared distance weighted for the eye ("redmean"), good enough to tell
 // which of a few colours a DAC entry looks most like.
@@ -63,7 +69,8 @@ uint32_t DacColour(const uint8_t* dac, int entry) {
 }
 
 int Nearest256(uint32_t rgb) {
-    const int r = NearestCubeLevel(Red(rgb)), g = NearestCubeLevel(Green(rgb)), b = NearestCubeLevel(Blue(rgb));
+    const int r = NearestCubeLevel(Red(rgb)), g = NearestCubeLevel(Green(rgb)),
+              b = NearestCubeLevel(Blue(rgb));
     const int cube = 16 + 36 * r + 6 * g + b;
     const long cubeDistance = Distance(rgb, Rgb(CUBE_LEVELS[r], CUBE_LEVELS[g], CUBE_LEVELS[b]));
     const int mean = (Red(rgb) + Green(rgb) + Blue(rgb)) / 3;
@@ -71,8 +78,9 @@ int Nearest256(uint32_t rgb) {
     step = step < 0 ? 0 : step > 23 ? 23 : step;
     int bestGrey = step;
     for (int s : {step - 1, step + 1})
-        if (s >= 0 && s <= 23 && Distance(rgb, Rgb(8 + 10 * s, 8 + 10 * s, 8 + 10 * s)) <
-                                     Distance(rgb, Rgb(8 + 10 * bestGrey, 8 + 10 * bestGrey, 8 + 10 * bestGrey)))
+        if (s >= 0 && s <= 23 &&
+            Distance(rgb, Rgb(8 + 10 * s, 8 + 10 * s, 8 + 10 * s)) <
+                Distance(rgb, Rgb(8 + 10 * bestGrey, 8 + 10 * bestGrey, 8 + 10 * bestGrey)))
             bestGrey = s;
     const int g8 = 8 + 10 * bestGrey;
     return Distance(rgb, Rgb(g8, g8, g8)) < cubeDistance ? 232 + bestGrey : cube;
@@ -87,9 +95,12 @@ int Nearest16(uint32_t rgb) {
 
 uint32_t TerminalColour(uint32_t rgb, ColourDepth depth) {
     switch (depth) {
-    case ColourDepth::TRUE_COLOUR: return rgb & 0xFFFFFF;
-    case ColourDepth::PALETTE_256: return static_cast<uint32_t>(Nearest256(rgb));
-    case ColourDepth::PALETTE_16: return static_cast<uint32_t>(Nearest16(rgb));
+    case ColourDepth::TRUE_COLOUR:
+        return rgb & 0xFFFFFF;
+    case ColourDepth::PALETTE_256:
+        return static_cast<uint32_t>(Nearest256(rgb));
+    case ColourDepth::PALETTE_16:
+        return static_cast<uint32_t>(Nearest16(rgb));
     }
     return 0;
 }
@@ -98,7 +109,8 @@ void AppendColourParameters(std::string& out, uint32_t code, bool background, Co
     switch (depth) {
     case ColourDepth::TRUE_COLOUR:
         out += background ? "48;2;" : "38;2;";
-        out += std::to_string(Red(code)) + ';' + std::to_string(Green(code)) + ';' + std::to_string(Blue(code));
+        out +=
+            std::to_string(Red(code)) + ';' + std::to_string(Green(code)) + ';' + std::to_string(Blue(code));
         return;
     case ColourDepth::PALETTE_256:
         out += background ? "48;5;" : "38;5;";

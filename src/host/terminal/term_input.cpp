@@ -50,53 +50,90 @@ unsigned ModifiersOf(int parameter) {
 // Arrows, Home, End and F1-F4 by their final letter (CSI and SS3 alike).
 const char* LetterKeyName(char final) {
     switch (final) {
-    case 'A': return "up";
-    case 'B': return "down";
-    case 'C': return "right";
-    case 'D': return "left";
-    case 'H': return "home";
-    case 'F': return "end";
-    case 'P': return "f1";
-    case 'Q': return "f2";
-    case 'R': return "f3";
-    case 'S': return "f4";
-    default: return nullptr;
+    case 'A':
+        return "up";
+    case 'B':
+        return "down";
+    case 'C':
+        return "right";
+    case 'D':
+        return "left";
+    case 'H':
+        return "home";
+    case 'F':
+        return "end";
+    case 'P':
+        return "f1";
+    case 'Q':
+        return "f2";
+    case 'R':
+        return "f3";
+    case 'S':
+        return "f4";
+    default:
+        return nullptr;
     }
 }
 
 // The vt220 "CSI n ~" keys.
 const char* TildeKeyName(int n) {
     switch (n) {
-    case 1: case 7: return "home";
-    case 2: return "ins";
-    case 3: return "del";
-    case 4: case 8: return "end";
-    case 5: return "pgup";
-    case 6: return "pgdn";
-    case 11: return "f1";
-    case 12: return "f2";
-    case 13: return "f3";
-    case 14: return "f4";
-    case 15: return "f5";
-    case 17: return "f6";
-    case 18: return "f7";
-    case 19: return "f8";
-    case 20: return "f9";
-    case 21: return "f10";
-    case 23: return "f11";
-    case 24: return "f12";
-    default: return nullptr;
+    case 1:
+    case 7:
+        return "home";
+    case 2:
+        return "ins";
+    case 3:
+        return "del";
+    case 4:
+    case 8:
+        return "end";
+    case 5:
+        return "pgup";
+    case 6:
+        return "pgdn";
+    case 11:
+        return "f1";
+    case 12:
+        return "f2";
+    case 13:
+        return "f3";
+    case 14:
+        return "f4";
+    case 15:
+        return "f5";
+    case 17:
+        return "f6";
+    case 18:
+        return "f7";
+    case 19:
+        return "f8";
+    case 20:
+        return "f9";
+    case 21:
+        return "f10";
+    case 23:
+        return "f11";
+    case 24:
+        return "f12";
+    default:
+        return nullptr;
     }
 }
 
 // A key reported by its code point (kitty's CSI u, xterm's modifyOtherKeys).
 std::optional<KeyEvent> CodePointKey(int code, unsigned modifiers) {
     switch (code) {
-    case 9: return Named("tab", modifiers);
-    case 13: return Named("enter", modifiers);
-    case 27: return Named("esc", modifiers);
-    case 127: return Named("backspace", modifiers);
-    default: break;
+    case 9:
+        return Named("tab", modifiers);
+    case 13:
+        return Named("enter", modifiers);
+    case 27:
+        return Named("esc", modifiers);
+    case 127:
+        return Named("backspace", modifiers);
+    default:
+        break;
     }
     if (code >= 32 && code <= 126) return Character(static_cast<char>(code), modifiers);
     return std::nullopt;
@@ -105,8 +142,10 @@ std::optional<KeyEvent> CodePointKey(int code, unsigned modifiers) {
 std::vector<int> Parameters(std::string_view text) {
     std::vector<int> numbers(1, 0);
     for (char c : text) {
-        if (c == ';' || c == ':') numbers.push_back(0);
-        else if (c >= '0' && c <= '9' && numbers.back() < 100000) numbers.back() = numbers.back() * 10 + (c - '0');
+        if (c == ';' || c == ':')
+            numbers.push_back(0);
+        else if (c >= '0' && c <= '9' && numbers.back() < 100000)
+            numbers.back() = numbers.back() * 10 + (c - '0');
     }
     return numbers;
 }
@@ -181,16 +220,27 @@ Step ParseEscape(std::string_view in) {
 
 std::optional<KeyEvent> ControlKey(unsigned char c) {
     switch (c) {
-    case 0x00: return KeyEvent{0, 0x03, false};
-    case '\r': return Named("enter");
-    case '\n': return Named("enter", MOD_CTRL);
-    case '\t': return Named("tab");
-    case 0x08: case 0x7F: return Named("backspace");
-    case 0x1C: return KeyEvent{0x1C, 0x2B, false};
-    case 0x1D: return KeyEvent{0x1D, 0x1B, false};
-    case 0x1E: return KeyEvent{0x1E, 0x07, false};
-    case 0x1F: return KeyEvent{0x1F, 0x0C, false};
-    default: return Character(static_cast<char>('a' + c - 1), MOD_CTRL);  // Ctrl+C is the break
+    case 0x00:
+        return KeyEvent{0, 0x03, false};
+    case '\r':
+        return Named("enter");
+    case '\n':
+        return Named("enter", MOD_CTRL);
+    case '\t':
+        return Named("tab");
+    case 0x08:
+    case 0x7F:
+        return Named("backspace");
+    case 0x1C:
+        return KeyEvent{0x1C, 0x2B, false};
+    case 0x1D:
+        return KeyEvent{0x1D, 0x1B, false};
+    case 0x1E:
+        return KeyEvent{0x1E, 0x07, false};
+    case 0x1F:
+        return KeyEvent{0x1F, 0x0C, false};
+    default:
+        return Character(static_cast<char>('a' + c - 1), MOD_CTRL);  // Ctrl+C is the break
     }
 }
 

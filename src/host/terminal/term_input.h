@@ -16,7 +16,7 @@ namespace host {
 constexpr int64_t ESCAPE_TIMEOUT_NS = 25'000'000;
 
 struct InputDecoder {
-    std::string pending;        // bytes of an incomplete sequence
+    std::string pending;         // bytes of an incomplete sequence
     int64_t pendingSinceNs = 0;  // when its first byte arrived
 };
 

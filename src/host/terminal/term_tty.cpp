@@ -108,7 +108,8 @@ void InstallHandlers() {
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnCrash;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i) sigaction(CRASH_SIGNALS[i], &action, &previousCrash[i]);
+    for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
+        sigaction(CRASH_SIGNALS[i], &action, &previousCrash[i]);
     action.sa_handler = OnWatched;
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(WATCHED_SIGNALS); ++i)
@@ -116,7 +117,8 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-    for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i) sigaction(CRASH_SIGNALS[i], &previousCrash[i], nullptr);
+    for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
+        sigaction(CRASH_SIGNALS[i], &previousCrash[i], nullptr);
     for (std::size_t i = 0; i < std::size(WATCHED_SIGNALS); ++i)
         sigaction(WATCHED_SIGNALS[i], &previousWatched[i], nullptr);
 }
@@ -199,7 +201,8 @@ void TtyWrite(const std::string& bytes) {
 bool TtyWait(int64_t timeoutNs) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     if (timeoutNs < 0) timeoutNs = 0;
-    const timespec timeout = {static_cast<time_t>(timeoutNs / 1000000000), static_cast<long>(timeoutNs % 1000000000)};
+    const timespec timeout = {static_cast<time_t>(timeoutNs / 1000000000),
+                              static_cast<long>(timeoutNs % 1000000000)};
     const int ready = ppoll(fds, wakePipe[0] >= 0 ? 2 : 1, &timeout, nullptr);
     if (ready <= 0) return true;
     if (fds[1].revents & POLLIN) {

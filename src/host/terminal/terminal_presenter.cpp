@@ -34,8 +34,8 @@ struct TerminalState {
     bool glyphsKnown = false;
     uint64_t shownVersion = 0;
     bool blinkShown = true;
-    bool hasBlink = false;      // some cell blinks: its phase turns need frames
-    bool redraw = true;         // a resize or a continue: draw even if unchanged
+    bool hasBlink = false;  // some cell blinks: its phase turns need frames
+    bool redraw = true;     // a resize or a continue: draw even if unchanged
     bool tooSmall = false;
     int64_t originNs = 0;
     int64_t lastFrameNs = 0;
@@ -49,9 +49,10 @@ bool Available() {
 }
 
 void ShowSizeNotice(int columns, int rows) {
-    std::string notice = "glimmox needs 80 x 25, this terminal is " + std::to_string(columns) + " x " +
-                         std::to_string(rows);
-    if (static_cast<int>(notice.size()) > columns) notice.resize(static_cast<std::size_t>(std::max(columns, 1)));
+    std::string notice =
+        "glimmox needs 80 x 25, this terminal is " + std::to_string(columns) + " x " + std::to_string(rows);
+    if (static_cast<int>(notice.size()) > columns)
+        notice.resize(static_cast<std::size_t>(std::max(columns, 1)));
     TtyWrite("\x1B[0m\x1B[H\x1B[2J" + notice + "\x1B[H");
 }
 
@@ -100,16 +101,20 @@ void Draw(Machine& m, TerminalState& s, int64_t now) {
 int64_t DrawTime(const Machine& m, const TerminalState& s, int64_t now) {
     if (s.tooSmall) return 0;
     const bool blinkDue = s.hasBlink && BlinkShown(now - s.originNs, CHARACTER_BLINK_NS) != s.blinkShown;
-    if (s.redraw || blinkDue || m.videoVersion != s.shownVersion) return std::max(now, s.lastFrameNs + FRAME_NS);
+    if (s.redraw || blinkDue || m.videoVersion != s.shownVersion)
+        return std::max(now, s.lastFrameNs + FRAME_NS);
     if (s.hasBlink) return s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS);
     return 0;
 }
 
 void TakeInput(Machine& m, TerminalState& s, int64_t now) {
     for (const KeyEvent& key : DecodeInput(s.decoder, TtyRead(), now)) {
-        if (key.isBreak) m.breakRequested = true;
-        else if (key.charCode == 0 && key.scanCode == SCAN_F9) ToggleSoundMute();
-        else TypeKey(key);
+        if (key.isBreak)
+            m.breakRequested = true;
+        else if (key.charCode == 0 && key.scanCode == SCAN_F9)
+            ToggleSoundMute();
+        else
+            TypeKey(key);
     }
 }
 

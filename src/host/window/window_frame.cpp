@@ -42,14 +42,16 @@ CellBox ChangedCells(const TextDevice& device, const ShownFrame& shown, bool cur
         const uint8_t code = device.cells[i * 2], attribute = device.cells[i * 2 + 1];
         const bool changed = code != shown.cells[i * 2] || attribute != shown.cells[i * 2 + 1] ||
                              (changedColours & (1u << (attribute & 15))) ||
-                             (changedColours & (1u << ((attribute >> 4) & 7))) || (blinkTurned && (attribute & 0x80));
+                             (changedColours & (1u << ((attribute >> 4) & 7))) ||
+                             (blinkTurned && (attribute & 0x80));
         if (changed) box.Add(i % SCREEN_COLUMNS, i / SCREEN_COLUMNS);
     }
     const bool cursorMoved = device.cursorColumn != shown.cursorColumn || device.cursorRow != shown.cursorRow;
     if (cursorMoved || cursorOn != shown.cursorOn) {
         for (auto [column, row] : {std::pair{shown.cursorColumn, shown.cursorRow},
                                    std::pair{device.cursorColumn, device.cursorRow}})
-            if (column >= 1 && column <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS) box.Add(column - 1, row - 1);
+            if (column >= 1 && column <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS)
+                box.Add(column - 1, row - 1);
     }
     return box;
 }

@@ -36,8 +36,8 @@ PictureRect PictureLayout(int outWidth, int outHeight, int frameWidth, int frame
     return r;
 }
 
-void ComfortableWindowSize(int usableWidth, int usableHeight, int frameWidth, int frameHeight, bool squarePixels,
-                           int& width, int& height) {
+void ComfortableWindowSize(int usableWidth, int usableHeight, int frameWidth, int frameHeight,
+                           bool squarePixels, int& width, int& height) {
     const double aspect = Aspect(frameWidth, frameHeight, squarePixels);
     const double roomWidth = std::max(usableWidth, 320) * DESKTOP_SHARE;
     const double roomHeight = std::max(usableHeight, 200) * DESKTOP_SHARE;

@@ -16,7 +16,7 @@ PictureRect PictureLayout(int outWidth, int outHeight, int frameWidth, int frame
 
 // The window's size at start: the largest picture that leaves a margin of
 // the usable desktop free, in the picture's shape.
-void ComfortableWindowSize(int usableWidth, int usableHeight, int frameWidth, int frameHeight, bool squarePixels,
-                           int& width, int& height);
+void ComfortableWindowSize(int usableWidth, int usableHeight, int frameWidth, int frameHeight,
+                           bool squarePixels, int& width, int& height);
 
 }  // namespace host

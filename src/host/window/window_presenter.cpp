@@ -27,9 +27,9 @@ namespace host {
 namespace {
 
 constexpr int64_t MS = 1'000'000;
-constexpr int64_t TYPEMATIC_DELAY_NS = 500 * MS;                // the BIOS's defaults: 500 ms,
+constexpr int64_t TYPEMATIC_DELAY_NS = 500 * MS;                     // the BIOS's defaults: 500 ms,
 constexpr int64_t TYPEMATIC_PERIOD_NS = 1'000'000'000LL * 10 / 109;  // then 10.9 keys a second
-constexpr std::size_t TYPEMATIC_QUEUE_LIMIT = 15;               // the BIOS buffer's room
+constexpr std::size_t TYPEMATIC_QUEUE_LIMIT = 15;                    // the BIOS buffer's room
 constexpr int64_t IDLE_REST_NS = 20 * MS;  // between polls; an event ends the rest at once
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
 
@@ -71,7 +71,7 @@ void SetHints() {
     // With no session bus, SDL's D-Bus client would try to start one for
     // the display (dbus-launch --autolaunch); the magazine needs none.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // the host handles SIGINT and SIGTERM
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // the host handles SIGINT and SIGTERM
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the plain window surface, no GL
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -112,9 +112,9 @@ bool PrepareSurface(Machine& m, WindowState& s) {
     s.surface = SDL_GetWindowSurface(s.window);
     if (!s.surface) return false;
     if (s.canvas) SDL_FreeSurface(s.canvas);
-    s.canvas = CellsMatchWindow(s.surface)
-                   ? nullptr
-                   : SDL_CreateRGBSurfaceWithFormat(0, s.surface->w, s.surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    s.canvas = CellsMatchWindow(s.surface) ? nullptr
+                                           : SDL_CreateRGBSurfaceWithFormat(0, s.surface->w, s.surface->h, 32,
+                                                                            SDL_PIXELFORMAT_RGB888);
     SDL_Surface* target = s.canvas ? s.canvas : s.surface;
     const int frameWidth = FrameWidth(m.device.cellWidth);
     s.picture = PictureLayout(target->w, target->h, frameWidth, FRAME_HEIGHT, m.options.squarePixels,
@@ -154,8 +154,10 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
         SDL_Rect to = fullUpdate ? SDL_Rect{0, 0, target->w, target->h} : rect;
         SDL_BlitSurface(s.canvas, &to, s.surface, &to);
     }
-    if (fullUpdate) SDL_UpdateWindowSurface(s.window);
-    else SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
+    if (fullUpdate)
+        SDL_UpdateWindowSurface(s.window);
+    else
+        SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
     RememberShown(s.shown, device, cursorOn, blinkOn);
     s.presentedVersion = version;
     s.lastPresentNs = now;
@@ -205,7 +207,8 @@ void TakeScreenshot(const Machine& m, WindowState& s) {
     const int64_t since = SteadyNowNs() - s.originNs;
     const std::string name =
         SaveScreenshot(m.device, BlinkShown(since, CURSOR_BLINK_NS), BlinkShown(since, CHARACTER_BLINK_NS));
-    SDL_SetWindowTitle(s.window, name.empty() ? "glimmox (screenshot failed)" : ("glimmox (" + name + ")").c_str());
+    SDL_SetWindowTitle(s.window,
+                       name.empty() ? "glimmox (screenshot failed)" : ("glimmox (" + name + ")").c_str());
 }
 
 // The keys the host keeps for itself.
@@ -214,12 +217,16 @@ bool HostKey(Machine& m, WindowState& s, const SDL_Keysym& k) {
     const bool plain = !ctrl && !alt && !shift;
     if ((k.sym == SDLK_F11 && plain) || ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && alt))
         ToggleFullscreen(s);
-    else if (k.sym == SDLK_F12 && plain) TakeScreenshot(m, s);
+    else if (k.sym == SDLK_F12 && plain)
+        TakeScreenshot(m, s);
     else if (ctrl && (k.sym == SDLK_INSERT || (k.sym == SDLK_KP_0 && !(k.mod & KMOD_NUM))))
         SDL_SetClipboardText(ScreenText(m).c_str());
-    else if (k.sym == SDLK_F9 && plain) ToggleSoundMute();
-    else if (ctrl && k.sym == SDLK_PAUSE) m.breakRequested = true;  // Ctrl+Break
-    else return false;
+    else if (k.sym == SDLK_F9 && plain)
+        ToggleSoundMute();
+    else if (ctrl && k.sym == SDLK_PAUSE)
+        m.breakRequested = true;  // Ctrl+Break
+    else
+        return false;
     return true;
 }
 
@@ -239,8 +246,10 @@ void OnKeyDown(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
     }
     if (const auto key = PressedKey(e.keysym)) {
         s.ignoreText = true;
-        if (key->isBreak) m.breakRequested = true;
-        else Press(s, *key, e.keysym.scancode);
+        if (key->isBreak)
+            m.breakRequested = true;
+        else
+            Press(s, *key, e.keysym.scancode);
         return;
     }
     s.textScancode = e.keysym.scancode;
@@ -262,10 +271,17 @@ void OnWindowEvent(Machine& m, WindowState& s, const SDL_WindowEvent& e) {
         s.closing = true;
         m.breakRequested = true;
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: s.surfaceStale = true; break;
-    case SDL_WINDOWEVENT_EXPOSED: s.exposed = true; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: s.typematic.held = false; break;
-    default: break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        s.surfaceStale = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        s.exposed = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        s.typematic.held = false;
+        break;
+    default:
+        break;
     }
 }
 
@@ -277,13 +293,20 @@ void DrainEvents(Machine& m, WindowState& s) {
             s.closing = true;
             m.breakRequested = true;
             break;
-        case SDL_WINDOWEVENT: OnWindowEvent(m, s, e.window); break;
-        case SDL_KEYDOWN: OnKeyDown(m, s, e.key); break;
+        case SDL_WINDOWEVENT:
+            OnWindowEvent(m, s, e.window);
+            break;
+        case SDL_KEYDOWN:
+            OnKeyDown(m, s, e.key);
+            break;
         case SDL_KEYUP:
             if (e.key.keysym.scancode == s.typematic.scancode) s.typematic.held = false;
             break;
-        case SDL_TEXTINPUT: OnText(s, e.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            OnText(s, e.text.text);
+            break;
+        default:
+            break;
         }
     }
     if (s.exposed && !s.surfaceStale) SDL_UpdateWindowSurface(s.window);
@@ -301,7 +324,8 @@ void RunTypematic(Machine& m, Typematic& t, int64_t now) {
 // had to wait for the display's refresh, a typematic repeat.
 int64_t NextWake(const Machine& m, const WindowState& s, int64_t now) {
     int64_t wake = s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
-    if (m.videoVersion != s.presentedVersion || s.surfaceStale) wake = std::min(wake, s.lastPresentNs + s.refreshNs);
+    if (m.videoVersion != s.presentedVersion || s.surfaceStale)
+        wake = std::min(wake, s.lastPresentNs + s.refreshNs);
     if (s.typematic.held) wake = std::min(wake, s.typematic.nextNs);
     return wake;
 }
@@ -315,11 +339,12 @@ bool Open(Machine& m, std::string& error) {
     SDL_Rect usable{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
     int width = 0, height = 0;
-    ComfortableWindowSize(usable.w, usable.h, FrameWidth(m.device.cellWidth), FRAME_HEIGHT, m.options.squarePixels,
-                          width, height);
+    ComfortableWindowSize(usable.w, usable.h, FrameWidth(m.device.cellWidth), FRAME_HEIGHT,
+                          m.options.squarePixels, width, height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow("glimmox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    s.window =
+        SDL_CreateWindow("glimmox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!s.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -349,7 +374,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
         const bool changed = m.videoVersion != s.presentedVersion || s.surfaceStale ||
                              now >= s.originNs + NextBlinkTurn(s.lastPresentNs - s.originNs, CURSOR_BLINK_NS);
-        if (changed && now >= s.lastPresentNs + s.refreshNs) Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
+        if (changed && now >= s.lastPresentNs + s.refreshNs)
+            Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
         now = SteadyNowNs();
         if (now >= deadlineNs) return;
         const int64_t wake = std::min(deadlineNs, NextWake(m, s, now));
@@ -373,7 +399,8 @@ void Close(Machine& m) {
     if (s.videoUp) SDL_Quit();
     s.videoUp = false;
     const bool colour = isatty(STDOUT_FILENO);
-    const ColourDepth depth = ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
+    const ColourDepth depth =
+        ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
     std::fputs(PrintableScreen(m.device, colour, depth).c_str(), stdout);
 }
 

@@ -33,7 +33,8 @@ void DestSpan(const AxisMap& map, int sourceFirst, int sourceEnd, int& first, in
     first = length;
     end = 0;
     for (int i = 0; i < length; ++i) {
-        const int last = map.index[static_cast<std::size_t>(i)] + (map.weight[static_cast<std::size_t>(i)] < 256);
+        const int last =
+            map.index[static_cast<std::size_t>(i)] + (map.weight[static_cast<std::size_t>(i)] < 256);
         if (last >= sourceFirst && map.index[static_cast<std::size_t>(i)] < sourceEnd) {
             first = std::min(first, i);
             end = i + 1;
@@ -43,8 +44,8 @@ void DestSpan(const AxisMap& map, int sourceFirst, int sourceEnd, int& first, in
 }
 
 void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
-    if (scaler.sourceWidth == sourceWidth && scaler.sourceHeight == sourceHeight && scaler.destWidth == destWidth &&
-        scaler.destHeight == destHeight)
+    if (scaler.sourceWidth == sourceWidth && scaler.sourceHeight == sourceHeight &&
+        scaler.destWidth == destWidth && scaler.destHeight == destHeight)
         return;
     scaler.sourceWidth = sourceWidth;
     scaler.sourceHeight = sourceHeight;
@@ -55,7 +56,8 @@ void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWi
     scaler.rows.assign(static_cast<std::size_t>(sourceHeight) * destWidth, 0);
 }
 
-void ScaleRegion(Scaler& s, const uint32_t* source, uint32_t* dest, int destPitch, int x0, int y0, int x1, int y1) {
+void ScaleRegion(Scaler& s, const uint32_t* source, uint32_t* dest, int destPitch, int x0, int y0, int x1,
+                 int y1) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, s.destWidth);

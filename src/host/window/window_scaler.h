@@ -34,8 +34,8 @@ void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWi
 // Writes output pixels [x0, x1) x [y0, y1) of the scaled source (0x00RRGGBB,
 // sourceWidth per row) to dest, whose rows are destPitch pixels apart and
 // whose pixel (0, 0) is the scaled picture's top left.
-void ScaleRegion(Scaler& scaler, const uint32_t* source, uint32_t* dest, int destPitch, int x0, int y0, int x1,
-                 int y1);
+void ScaleRegion(Scaler& scaler, const uint32_t* source, uint32_t* dest, int destPitch, int x0, int y0,
+                 int x1, int y1);
 
 // a weighted weight/256 against b.
 inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
