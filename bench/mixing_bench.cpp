@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::vector<char> ReadModule() {
     const char* given = std::getenv("GLIMMOX_MODULE");
     const std::filesystem::path path =
         given ? std::filesystem::path(given)
-              : std::filesystem::path(host::ProgramFilePath()).parent_path().parent_path() / "GLIMMOX1.S3M";
+              : std::filesystem::path(pc::ProgramFilePath()).parent_path().parent_path() / "GLIMMOX1.S3M";
     std::vector<char> bytes;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         char chunk[65536];

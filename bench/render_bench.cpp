@@ -2,26 +2,26 @@
 // whenever the device changes.
 #include <benchmark/benchmark.h>
 
-#include "host/device.h"
-#include "host/render.h"
+#include "pc/device.h"
+#include "pc/render.h"
 
 namespace {
 
-void FillScreen(host::TextDevice& device) {
-    host::SetTextMode(device);
-    for (int i = 0; i < host::SCREEN_BYTES; i += 2) {
+void FillScreen(pc::TextDevice& device) {
+    pc::SetTextMode(device);
+    for (int i = 0; i < pc::SCREEN_BYTES; i += 2) {
         device.cells[i] = static_cast<uint8_t>(i * 7);
         device.cells[i + 1] = static_cast<uint8_t>(i * 13);
     }
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-    host::TextDevice device;
+    pc::TextDevice device;
     FillScreen(device);
     device.cellWidth = static_cast<int>(state.range(0));
     std::vector<uint32_t> pixels;
     for (auto _ : state) {
-        host::RenderDevice(device, pixels);
+        pc::RenderDevice(device, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
     state.SetLabel(std::to_string(device.cellWidth) + "-dot cells");

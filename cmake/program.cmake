@@ -1,52 +1,46 @@
-# The host layer: the emulated adapter, keyboard, clock, files and sound
-# device, with no presenter (no SDL, no terminal library).
-file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/host/*.cpp)
-add_library(glimmox_host STATIC ${HOST_SOURCES} ${GLIMMOX_FONT_SOURCE})
-target_include_directories(glimmox_host PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(glimmox_host PUBLIC PNG::PNG ZLIB::ZLIB PkgConfig::XMP)
-# SDL2 for its audio only: the sound device plays from SDL's audio thread.
-target_link_libraries(glimmox_host PRIVATE PkgConfig::SDL2)
+# The layers, bottom up; each library sees only the ones below it.
+#   glimmox_pc        the emulated PC (no platform library)
+#   glimmox_magazine  the magazine's subsystems, over the PC
+#   glimmox_app       the command line and the reports
+#   platform objects  window (SDL2), terminal, SDL audio: beside each other
+file(GLOB PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
+add_library(glimmox_pc STATIC ${PC_SOURCES} ${GLIMMOX_FONT_SOURCE})
+target_include_directories(glimmox_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(glimmox_pc PUBLIC PNG::PNG ZLIB::ZLIB PkgConfig::XMP)
+target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}")
 
-# The magazine itself: reaches the host only through host/host.h.
-file(GLOB SYSTEM_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/display/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/menus/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/viewers/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/music/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/assets/*.cpp)
-list(REMOVE_ITEM SYSTEM_SOURCES ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
-add_library(glimmox_system STATIC ${SYSTEM_SOURCES} ${GLIMMOX_SCREEN_SOURCES})
-target_include_directories(glimmox_system PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(glimmox_system PUBLIC glimmox_host)
+set(MAGAZINE_FOLDERS assets display session music ending menus viewers sections shell)
+set(MAGAZINE_SOURCES)
+foreach(folder ${MAGAZINE_FOLDERS})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(APPEND MAGAZINE_SOURCES ${sources})
+endforeach()
+add_library(glimmox_magazine STATIC ${MAGAZINE_SOURCES} ${GLIMMOX_SCREEN_SOURCES})
+target_link_libraries(glimmox_magazine PUBLIC glimmox_pc)
 
-# The presenters: a window on SDL2 and a terminal.
-file(GLOB PRESENTER_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/host/window/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/terminal/*.cpp)
-# An object library: each presenter registers itself from a static
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
+list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_library(glimmox_app STATIC ${APP_SOURCES})
+target_link_libraries(glimmox_app PUBLIC glimmox_pc nlohmann_json::nlohmann_json)
+target_compile_definitions(glimmox_app PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}")
+
+# Object libraries: each platform registers itself from a static
 # initialiser, which a static archive would drop.
-if(PRESENTER_SOURCES)
-  add_library(glimmox_presenters OBJECT ${PRESENTER_SOURCES})
-  target_link_libraries(glimmox_presenters PUBLIC glimmox_host PkgConfig::SDL2)
-endif()
-# The tests use the presenters' parts directly, and the window's tests read
-# the picture back from the X server (Xlib, which SDL2's headers bring).
-function(glimmox_presenters_in_tests)
-  if(TARGET glimmox_tests AND TARGET glimmox_presenters)
-    find_package(X11 REQUIRED)
-    target_link_libraries(glimmox_tests PRIVATE glimmox_presenters X11::X11)
-  endif()
-endfunction()
-cmake_language(DEFER CALL glimmox_presenters_in_tests)
+file(GLOB TERMINAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/terminal/*.cpp)
+add_library(glimmox_terminal OBJECT ${TERMINAL_SOURCES})
+target_link_libraries(glimmox_terminal PUBLIC glimmox_pc)
+file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/window/*.cpp)
+add_library(glimmox_window OBJECT ${WINDOW_SOURCES})
+target_link_libraries(glimmox_window PUBLIC glimmox_pc PkgConfig::SDL2)
+file(GLOB SDL_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl_audio/*.cpp)
+add_library(glimmox_sdl_audio OBJECT ${SDL_AUDIO_SOURCES})
+target_link_libraries(glimmox_sdl_audio PUBLIC glimmox_pc PkgConfig::SDL2)
 
 # The linked program, then the program file proper: the same bytes with
 # the gallery's screens appended, the last byte of screen 11 last.
-add_executable(glimmox_bare ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
-target_link_libraries(glimmox_bare PRIVATE glimmox_system)
-if(TARGET glimmox_presenters)
-  target_link_libraries(glimmox_bare PRIVATE glimmox_presenters)
-endif()
+add_executable(glimmox_bare ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+target_link_libraries(glimmox_bare PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
+  glimmox_sdl_audio)
 set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox.bare)
 
 add_executable(mkgallery ${CMAKE_SOURCE_DIR}/tools/mkgallery.cpp ${CMAKE_SOURCE_DIR}/src/assets/gallery_sizes.cpp)

@@ -1,19 +1,38 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-list(APPEND TEST_SOURCES ${CMAKE_SOURCE_DIR}/tools/font/psf.cpp)
-add_executable(glimmox_tests ${TEST_SOURCES})
-target_include_directories(glimmox_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(glimmox_tests PRIVATE glimmox_system glimmox_host picture_tools GTest::gtest_main PkgConfig::XMP)
-target_compile_definitions(glimmox_tests PRIVATE
+# Three binaries: the core (no platform library: it must build and run
+# where SDL is absent), the terminal's and the window's.
+set(TEST_DEFINITIONS
   GLIMMOX_BUILD_DIR="${CMAKE_BINARY_DIR}"
   GLIMMOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   GLIMMOX_PSF_FONT="${GLIMMOX_PSF_FONT}")
-# End-to-end tests run the real program and the built content.
-foreach(t program content_all)
-  if(TARGET ${t})
-    add_dependencies(glimmox_tests ${t})
-  endif()
-endforeach()
-gtest_discover_tests(glimmox_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+file(GLOB ALL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+file(GLOB TERMINAL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/terminal_*_test.cpp)
+file(GLOB WINDOW_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window_*_test.cpp)
+set(CORE_TESTS ${ALL_TESTS})
+list(REMOVE_ITEM CORE_TESTS ${TERMINAL_TESTS} ${WINDOW_TESTS})
+set(SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/run_glimmox.cpp ${CMAKE_SOURCE_DIR}/tests/support/wav_file.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/tiny_modules.cpp)
+set(PRESENTER_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/presenter_support.cpp)
+
+function(glimmox_test_binary name)
+  add_executable(${name} ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
+  target_compile_definitions(${name} PRIVATE ${TEST_DEFINITIONS})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  # End-to-end tests run the real program and the built content.
+  add_dependencies(${name} program content_all)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+glimmox_test_binary(glimmox_tests ${CORE_TESTS} ${SUPPORT} ${CMAKE_SOURCE_DIR}/tools/font/psf.cpp)
+target_link_libraries(glimmox_tests PRIVATE glimmox_app glimmox_magazine picture_tools)
+
+glimmox_test_binary(glimmox_terminal_tests ${TERMINAL_TESTS} ${SUPPORT} ${PRESENTER_SUPPORT})
+target_link_libraries(glimmox_terminal_tests PRIVATE glimmox_terminal glimmox_magazine)
+
+find_package(X11 REQUIRED)
+glimmox_test_binary(glimmox_window_tests ${WINDOW_TESTS} ${SUPPORT} ${PRESENTER_SUPPORT}
+  ${CMAKE_SOURCE_DIR}/tests/support/x_support.cpp)
+target_link_libraries(glimmox_window_tests PRIVATE glimmox_window X11::X11)

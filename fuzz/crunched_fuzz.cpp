@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "display/crunched.h"
-#include "host/machine.h"
+#include "pc/machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
-        host::InitMachine(host::HostOptions{});
+        pc::InitMachine(pc::HostOptions{});
         return true;
     }();
     (void)ready;

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "host/keylist.h"
+#include "app/keylist.h"
+#include "pc/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<host::KeyEvent> keys;
+    std::vector<pc::KeyEvent> keys;
     std::string error;
     const std::string list(reinterpret_cast<const char*>(data), size);
-    if (!host::ParseKeyList(list, keys, error) && error.empty()) __builtin_trap();
+    if (!app::ParseKeyList(list, keys, error) && error.empty()) __builtin_trap();
     return 0;
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/terminal/term_input.h"
+#include "platform/terminal/term_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    host::InputDecoder decoder;
+    platform::InputDecoder decoder;
     int64_t now = 0;
     std::size_t at = 0;
     // Each piece: a length byte, a time step byte, then that many bytes.
@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         now += static_cast<int64_t>(data[at + 1]) * 1'000'000;
         at += 2;
         const std::size_t take = std::min(length, size - at);
-        host::DecodeInput(decoder, std::string_view(reinterpret_cast<const char*>(data) + at, take), now);
+        platform::DecodeInput(decoder, std::string_view(reinterpret_cast<const char*>(data) + at, take), now);
         at += take;
         if (decoder.pending.size() > 64) __builtin_trap();  // nothing is held without end
     }
-    const int64_t deadline = host::InputDeadlineNs(decoder);
-    if (deadline) host::DecodeInput(decoder, {}, deadline);
+    const int64_t deadline = platform::InputDeadlineNs(decoder);
+    if (deadline) platform::DecodeInput(decoder, {}, deadline);
     if (!decoder.pending.empty()) __builtin_trap();  // everything resolves after the timeout
     return 0;
 }

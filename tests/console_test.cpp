@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "pc/host.h"
 #include "support/machine_fixture.h"
 
 using namespace display;
@@ -17,7 +17,7 @@ TEST_F(ConsoleTest, SetForegroundKeepsBackgroundAndSetsBlinkAboveFifteen) {
     };
     for (const Case c :
          {Case{0x1F, 7, 0x17}, Case{0x07, 18, 0x82}, Case{0x82, 2, 0x02}, Case{0xF4, 0x0C, 0x7C}}) {
-        host::TheMachine().device.cells[1] = c.start;
+        pc::TheMachine().device.cells[1] = c.start;
         InitConsole();
         SetForeground(c.colour);
         EXPECT_EQ(TextAttribute(), c.expected) << int(c.start) << " + " << int(c.colour);
@@ -25,7 +25,7 @@ TEST_F(ConsoleTest, SetForegroundKeepsBackgroundAndSetsBlinkAboveFifteen) {
 }
 
 TEST_F(ConsoleTest, StartAttributeIsTheCellUnderTheCursorWithoutBlink) {
-    host::SetCursorPosition(5, 3);
+    pc::SetCursorPosition(5, 3);
     Device().cells[CellOffset(5, 3) + 1] = 0x9E;
     InitConsole();
     EXPECT_EQ(StartAttribute(), 0x1E);
@@ -122,11 +122,11 @@ TEST_F(ConsoleTest, KeyAvailableTakesNothing) {
 }
 
 TEST_F(ConsoleTest, WaitsAdvanceTheVirtualClockExactly) {
-    const auto before = host::ClockMs(host::TheMachine().clock);
+    const auto before = pc::ClockMs(pc::TheMachine().clock);
     WaitMilliseconds(0);
-    EXPECT_EQ(host::ClockMs(host::TheMachine().clock), before);
+    EXPECT_EQ(pc::ClockMs(pc::TheMachine().clock), before);
     WaitMilliseconds(65);
-    EXPECT_EQ(host::ClockMs(host::TheMachine().clock), before + 65);
+    EXPECT_EQ(pc::ClockMs(pc::TheMachine().clock), before + 65);
 }
 
 TEST_F(ConsoleTest, ResetTextModeRestoresTheAdapterAndStartAttribute) {
@@ -143,7 +143,7 @@ TEST_F(ConsoleTest, ResetTextModeRestoresTheAdapterAndStartAttribute) {
     EXPECT_EQ(CursorRow(), 1);
     EXPECT_EQ(CharAt(30, 9), ' ');
     EXPECT_EQ(Device().cellWidth, 9);
-    EXPECT_EQ(Device().dac, host::VGA_DEFAULT_DAC);
+    EXPECT_EQ(Device().dac, pc::VGA_DEFAULT_DAC);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "assets/gallery_sizes.h"
 #include "display/palette.h"
 #include "pictures/picture.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "support/machine_fixture.h"
 #include "support/run_glimmox.h"
 #include "viewers/gallery_viewer.h"
@@ -133,27 +133,27 @@ class ShortStoreTest : public MachineTest {};
 
 // A presenter that, the second time the viewer finds no key (one pass has
 // drawn the window), takes a picture of the screen and types Esc.
-host::TextDevice seenWhileViewing;
+pc::TextDevice seenWhileViewing;
 int idlePolls = 0;
-void SnapshotAndLeave(host::Machine& machine, int64_t, bool untilKey) {
+void SnapshotAndLeave(pc::Machine& machine, int64_t, bool untilKey) {
     if (!untilKey || ++idlePolls < 2) return;  // waits are not polls
     seenWhileViewing = machine.device;
-    host::TypeKey({27, 1, false});
+    pc::TypeKey({27, 1, false});
 }
 
 TEST_F(ShortStoreTest, AShortReadSaysAaackAndGoesOn) {
-    shell::SessionState& session = shell::Session();
-    session.screenBuffer = std::make_unique<uint8_t[]>(shell::SCREEN_BUFFER_BYTES);
-    std::fill_n(session.screenBuffer.get(), shell::SCREEN_BUFFER_BYTES, uint8_t{'o'});
+    session::SessionState& session = session::Session();
+    session.screenBuffer = std::make_unique<uint8_t[]>(session::SCREEN_BUFFER_BYTES);
+    std::fill_n(session.screenBuffer.get(), session::SCREEN_BUFFER_BYTES, uint8_t{'o'});
     const std::string store = MakeTempDir("shortstore") + "/store.bin";
     WriteFile(store, std::string(1000, 'n'));  // far less than the offset of any screen
     session.galleryScreen = 2;
     session.section = 4;
-    host::Presenter snapshot;
+    pc::Presenter snapshot;
     snapshot.pump = SnapshotAndLeave;
-    host::TheMachine().presenter = &snapshot;
+    pc::TheMachine().presenter = &snapshot;
     viewers::ShowGalleryScreenFrom(store);
-    host::TheMachine().presenter = nullptr;
+    pc::TheMachine().presenter = nullptr;
     std::string written;
     for (int c = 1; c <= 6; ++c)
         written += static_cast<char>(seenWhileViewing.cells[display::CellOffset(c, 23)]);

@@ -1,15 +1,17 @@
-#include "host/keylist.h"
+#include "app/keylist.h"
 
 #include <gtest/gtest.h>
+
+#include "pc/keys.h"
 
 namespace {
 
 struct KeyCase {
     const char* list;
-    std::vector<host::KeyEvent> keys;
+    std::vector<pc::KeyEvent> keys;
 };
 
-bool Same(const std::vector<host::KeyEvent>& a, const std::vector<host::KeyEvent>& b) {
+bool Same(const std::vector<pc::KeyEvent>& a, const std::vector<pc::KeyEvent>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].charCode != b[i].charCode || a[i].scanCode != b[i].scanCode || a[i].isBreak != b[i].isBreak)
@@ -38,9 +40,9 @@ TEST(KeyList, ItemsBecomePcKeys) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        std::vector<host::KeyEvent> keys;
+        std::vector<pc::KeyEvent> keys;
         std::string error;
-        ASSERT_TRUE(host::ParseKeyList(c.list, keys, error)) << c.list << ": " << error;
+        ASSERT_TRUE(app::ParseKeyList(c.list, keys, error)) << c.list << ": " << error;
         EXPECT_TRUE(Same(keys, c.keys)) << c.list;
     }
 }
@@ -48,14 +50,14 @@ TEST(KeyList, ItemsBecomePcKeys) {
 TEST(KeyList, BadItemsAreNamed) {
     for (const char* bad : {"Enterr", "F13", "F0", "F1111111111113", "Hyper+a", "Down*0", "Down*99999999999",
                             "a,,b", "Ctrl+1", "é", "Down*x1"}) {
-        std::vector<host::KeyEvent> keys;
+        std::vector<pc::KeyEvent> keys;
         std::string error;
-        EXPECT_FALSE(host::ParseKeyList(bad, keys, error)) << bad;
+        EXPECT_FALSE(app::ParseKeyList(bad, keys, error)) << bad;
         EXPECT_NE(error.find("--keys"), std::string::npos) << error;
     }
-    std::vector<host::KeyEvent> keys;
+    std::vector<pc::KeyEvent> keys;
     std::string error;
-    host::ParseKeyList("Up,Sideways", keys, error);
+    app::ParseKeyList("Up,Sideways", keys, error);
     EXPECT_NE(error.find("'Sideways'"), std::string::npos) << error;
 }
 

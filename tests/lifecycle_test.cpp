@@ -187,9 +187,9 @@ TEST_F(TickerTest, LeavesTheLastCharacterBehindAShortenedWindow) {
 }
 
 TEST_F(TickerTest, OneCharacterRunsOnlyTheEntry) {
-    const auto before = host::ClockMs(host::TheMachine().clock);
+    const auto before = pc::ClockMs(pc::TheMachine().clock);
     shell::RunCreditsTicker("x");
-    EXPECT_EQ(host::ClockMs(host::TheMachine().clock) - before, 80 * 65);
+    EXPECT_EQ(pc::ClockMs(pc::TheMachine().clock) - before, 80 * 65);
     EXPECT_EQ(CharAt(1, 18), 'x');
 }
 

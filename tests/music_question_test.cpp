@@ -11,7 +11,7 @@
 #include "display/crunched.h"
 #include "display/palette.h"
 #include "music/music_control.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "support/machine_fixture.h"
 #include "support/run_glimmox.h"
 #include "support/tiny_modules.h"
@@ -29,28 +29,28 @@ struct Snapshot {
 std::vector<Snapshot> snapshots;
 
 // Keeps what the screen showed during each wait.
-void CapturePump(host::Machine& m, int64_t, bool untilKey) {
+void CapturePump(pc::Machine& m, int64_t, bool untilKey) {
     if (untilKey) {
         ADD_FAILURE() << "the question waited for a key the test did not type";
-        host::TypeKey({'n', 0x31, false});
+        pc::TypeKey({'n', 0x31, false});
         return;
     }
     snapshots.push_back({std::vector<uint8_t>(m.device.cells.begin(), m.device.cells.end()),
                          std::vector<uint8_t>(m.device.dac.begin(), m.device.dac.end())});
 }
 
-const host::Presenter CAPTURE = {"capture", nullptr, nullptr, CapturePump, 0, nullptr};
+const pc::Presenter CAPTURE = {"capture", nullptr, nullptr, CapturePump, 0, nullptr};
 
 class MusicQuestionTest : public MachineTest {
   protected:
     void SetUp() override {
         MachineTest::SetUp();
-        shell::Session() = shell::SessionState{};
+        session::Session() = session::SessionState{};
         snapshots.clear();
         startPalette.assign(Device().dac.begin(), Device().dac.end());
-        host::TheMachine().presenter = &CAPTURE;
+        pc::TheMachine().presenter = &CAPTURE;
     }
-    void TearDown() override { host::TheMachine().presenter = nullptr; }
+    void TearDown() override { pc::TheMachine().presenter = nullptr; }
 
     static std::string Row(const Snapshot& s, int column, int row, int count) {
         std::string out;
@@ -108,7 +108,7 @@ TEST_F(MusicQuestionTest, NoRepliesHrmphInsideTheQuotesBeforeTheFade) {
 TEST_F(MusicQuestionTest, BothPathsEndBlackWithTheMenuGreysSaved) {
     Type('N', 0x31);
     music::AskForMusic();
-    const shell::SessionState& s = shell::Session();
+    const session::SessionState& s = session::Session();
     EXPECT_EQ(s.mainItem, 1);
     EXPECT_EQ(s.fadeSpeed, 3);
     EXPECT_FALSE(s.soundInitialised);
@@ -133,17 +133,17 @@ TEST_F(MusicQuestionTest, OtherKeysAreReadAndIgnoredAndAScanCodeCanAnswer) {
     Type(0, 0x6E);     // Alt+F7: 0, then 110 = "n"
     Type('y', 0x15);   // never read
     music::AskForMusic();
-    EXPECT_EQ(shell::Session().lastKey, 0x6E);
-    EXPECT_FALSE(shell::Session().soundInitialised);
+    EXPECT_EQ(session::Session().lastKey, 0x6E);
+    EXPECT_FALSE(session::Session().soundInitialised);
     EXPECT_EQ(snapshots.size(), WAITS_BEFORE_ANSWER + 3 * FADE_STEPS);
     EXPECT_EQ(Row(snapshots[WAITS_BEFORE_ANSWER], 23, 6, 6), "hrmph.");
-    EXPECT_EQ(host::TheMachine().keys.size(), 1u);
+    EXPECT_EQ(pc::TheMachine().keys.size(), 1u);
 }
 
 TEST_F(MusicQuestionTest, StopAndReleaseDoNothingWhenNoMusicWasAskedFor) {
     music::StopMusic();
     music::ReleaseSound();
-    EXPECT_FALSE(shell::Session().musicPlaying);
+    EXPECT_FALSE(session::Session().musicPlaying);
     EXPECT_TRUE(snapshots.empty());
 }
 

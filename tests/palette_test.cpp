@@ -13,12 +13,12 @@ namespace {
 class PaletteTest : public testing_support::MachineTest {
   protected:
     std::vector<std::string> TraceLines() {
-        host::CloseTrace(host::TheMachine().trace);
+        pc::CloseTrace(pc::TheMachine().trace);
         return Lines(tracePath);
     }
     void StartTrace() {
         tracePath = testing_support::MakeTempDir("palette") + "/trace.txt";
-        ASSERT_TRUE(host::OpenTrace(host::TheMachine().trace, tracePath));
+        ASSERT_TRUE(pc::OpenTrace(pc::TheMachine().trace, tracePath));
     }
     static std::vector<std::string> Lines(const std::string& path) {
         std::vector<std::string> lines;

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "host/keylist.h"
+#include "app/keylist.h"
+#include "pc/keys.h"
 #include "support/run_glimmox.h"
 
 extern char** environ;
@@ -98,7 +99,7 @@ void Apply(Model& m, uint8_t code) {
     }
 }
 
-std::vector<uint8_t> Codes(const host::KeyEvent& k) {
+std::vector<uint8_t> Codes(const pc::KeyEvent& k) {
     return k.charCode ? std::vector<uint8_t>{k.charCode} : std::vector<uint8_t>{0, k.scanCode};
 }
 
@@ -148,9 +149,9 @@ Walk RandomWalk(std::size_t keys, unsigned seed) {
     };
     while (walk.keyCount < keys) {
         const std::string item = RandomItem(rng);
-        std::vector<host::KeyEvent> parsed;
+        std::vector<pc::KeyEvent> parsed;
         std::string error;
-        if (!host::ParseKeyList(item, parsed, error) || parsed[0].isBreak) continue;
+        if (!app::ParseKeyList(item, parsed, error) || parsed[0].isBreak) continue;
         Model next = model;
         bool ends = false;
         for (uint8_t code : Codes(parsed[0])) {

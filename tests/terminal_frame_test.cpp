@@ -6,16 +6,16 @@
 #include <string>
 
 #include "assets/glyphs.h"
-#include "host/cp437.h"
-#include "host/device.h"
-#include "host/terminal/screen_print.h"
-#include "host/terminal/term_colour.h"
-#include "host/terminal/term_frame.h"
-#include "host/terminal/term_glyphs.h"
+#include "pc/cp437.h"
+#include "pc/device.h"
+#include "pc/screen_print.h"
+#include "pc/term_colour.h"
+#include "pc/term_glyphs.h"
+#include "platform/terminal/term_frame.h"
 
 namespace {
 
-using host::ColourDepth;
+using pc::ColourDepth;
 
 // --- Colours ---------------------------------------------------------------
 
@@ -39,14 +39,14 @@ TEST(TerminalColour, DepthFromOptionThenTerminal) {
         {"24bit", nullptr, "vt100", ColourDepth::TRUE_COLOUR},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(host::ChooseColourDepth(c.option, c.colorterm, c.term), c.depth)
+        EXPECT_EQ(pc::ChooseColourDepth(c.option, c.colorterm, c.term), c.depth)
             << c.option << " " << (c.colorterm ? c.colorterm : "-") << " " << (c.term ? c.term : "-");
 }
 
 TEST(TerminalColour, DacComponentsBecomeEightBits) {
     const uint8_t dac[] = {63, 42, 21, 0, 1, 62};
-    EXPECT_EQ(host::DacColour(dac, 0), 0xFFAA55u);
-    EXPECT_EQ(host::DacColour(dac, 1), 0x0004FBu);
+    EXPECT_EQ(pc::DacColour(dac, 0), 0xFFAA55u);
+    EXPECT_EQ(pc::DacColour(dac, 1), 0x0004FBu);
 }
 
 TEST(TerminalColour, NearestOf256) {
@@ -59,7 +59,7 @@ TEST(TerminalColour, NearestOf256) {
         {0x808080, 244}, {0x080808, 232}, {0xEEEEEE, 255}, {0x555555, 240},  // greys
         {0xAA5500, 130}, {0x55FFFF, 87},  {0x010101, 16},
     };
-    for (const Case& c : cases) EXPECT_EQ(host::Nearest256(c.rgb), c.index) << std::hex << c.rgb;
+    for (const Case& c : cases) EXPECT_EQ(pc::Nearest256(c.rgb), c.index) << std::hex << c.rgb;
 }
 
 TEST(TerminalColour, NearestOf16InAnsiOrder) {
@@ -72,20 +72,20 @@ TEST(TerminalColour, NearestOf16InAnsiOrder) {
         {0xAA5500, 3}, {0xAAAAAA, 7}, {0x555555, 8}, {0x5555FF, 12}, {0xFFFF55, 11}, {0xFFFFFF, 15},
         {0x0A0A0A, 0}, {0x9C9C9C, 7}, {0x000050, 0}, {0x000060, 4},
     };
-    for (const Case& c : cases) EXPECT_EQ(host::Nearest16(c.rgb), c.index) << std::hex << c.rgb;
+    for (const Case& c : cases) EXPECT_EQ(pc::Nearest16(c.rgb), c.index) << std::hex << c.rgb;
 }
 
 TEST(TerminalColour, SgrParameters) {
     std::string out;
-    host::AppendColourParameters(out, 0x0102FF, false, ColourDepth::TRUE_COLOUR);
+    pc::AppendColourParameters(out, 0x0102FF, false, ColourDepth::TRUE_COLOUR);
     EXPECT_EQ(out, "38;2;1;2;255");
     out.clear();
-    host::AppendColourParameters(out, 19, true, ColourDepth::PALETTE_256);
+    pc::AppendColourParameters(out, 19, true, ColourDepth::PALETTE_256);
     EXPECT_EQ(out, "48;5;19");
     out.clear();
-    host::AppendColourParameters(out, 9, false, ColourDepth::PALETTE_16);
-    host::AppendColourParameters(out, 4, true, ColourDepth::PALETTE_16);
-    host::AppendColourParameters(out, 15, true, ColourDepth::PALETTE_16);
+    pc::AppendColourParameters(out, 9, false, ColourDepth::PALETTE_16);
+    pc::AppendColourParameters(out, 4, true, ColourDepth::PALETTE_16);
+    pc::AppendColourParameters(out, 15, true, ColourDepth::PALETTE_16);
     EXPECT_EQ(out, "9144107");
 }
 
@@ -93,14 +93,14 @@ TEST(TerminalColour, SgrParameters) {
 
 class GaugeFont : public ::testing::Test {
   protected:
-    void SetUp() override { host::SetTextMode(device); }
-    void LoadGauge() { host::LoadUserFont(device, assets::GaugeGlyphs, 16, 5, 180); }
-    host::TextDevice device;
+    void SetUp() override { pc::SetTextMode(device); }
+    void LoadGauge() { pc::LoadUserFont(device, assets::GaugeGlyphs, 16, 5, 180); }
+    pc::TextDevice device;
 };
 
 TEST_F(GaugeFont, DefaultFontShowsCodePage437) {
-    const host::GlyphTable table = host::BuildGlyphTable(device.font.data());
-    for (int code = 1; code < 256; ++code) EXPECT_EQ(table[code], host::CP437_TO_UNICODE[code]) << code;
+    const pc::GlyphTable table = pc::BuildGlyphTable(device.font.data());
+    for (int code = 1; code < 256; ++code) EXPECT_EQ(table[code], pc::CP437_TO_UNICODE[code]) << code;
     EXPECT_EQ(table[0], U' ');
     EXPECT_EQ(table[1], U'\u263A');
     EXPECT_EQ(table[127], U'\u2302');
@@ -108,29 +108,29 @@ TEST_F(GaugeFont, DefaultFontShowsCodePage437) {
 
 TEST_F(GaugeFont, LoadedGaugeGlyphsKeepTheirShapesApartAndJoin) {
     LoadGauge();
-    const host::GlyphTable table = host::BuildGlyphTable(device.font.data());
+    const pc::GlyphTable table = pc::BuildGlyphTable(device.font.data());
     // One bar, two bars; the dots and the crossed bars share the middle
     // line: ╶ ╫ ╫ ╴ reads as one line through two double bars.
     EXPECT_EQ(std::u32string(&table[180], 5), U"\u2502\u2551\u2576\u256B\u2574");
     for (int a = 180; a <= 184; ++a) {
-        EXPECT_NE(table[a], host::CP437_TO_UNICODE[a]) << a;
+        EXPECT_NE(table[a], pc::CP437_TO_UNICODE[a]) << a;
         for (int b = a + 1; b <= 184; ++b) EXPECT_NE(table[a], table[b]) << a << " " << b;
     }
-    for (int code : {179, 185, 65}) EXPECT_EQ(table[code], host::CP437_TO_UNICODE[code]) << code;
-    host::SetTextMode(device);
-    const host::GlyphTable reset = host::BuildGlyphTable(device.font.data());
+    for (int code : {179, 185, 65}) EXPECT_EQ(table[code], pc::CP437_TO_UNICODE[code]) << code;
+    pc::SetTextMode(device);
+    const pc::GlyphTable reset = pc::BuildGlyphTable(device.font.data());
     EXPECT_EQ(std::u32string(&reset[180], 5), U"\u2524\u2561\u2562\u2556\u2555");
 }
 
 TEST_F(GaugeFont, GlyphsAreKnownByShapeNotByCode) {
-    host::LoadUserFont(device, assets::GaugeGlyphs + 3 * 16, 16, 1, 200);  // the crossed bars at 200
+    pc::LoadUserFont(device, assets::GaugeGlyphs + 3 * 16, 16, 1, 200);  // the crossed bars at 200
     uint8_t odd[16] = {0x18, 0x3C, 0x7E};
-    host::LoadUserFont(device, odd, 16, 1, 201);
+    pc::LoadUserFont(device, odd, 16, 1, 201);
     const uint8_t blank[16] = {};
-    host::LoadUserFont(device, blank, 16, 1, 202);
-    const host::GlyphTable table = host::BuildGlyphTable(device.font.data());
-    EXPECT_EQ(table[200], host::GAUGE_BARS_CROSSED_CHAR);
-    EXPECT_EQ(table[201], host::CP437_TO_UNICODE[201]);
+    pc::LoadUserFont(device, blank, 16, 1, 202);
+    const pc::GlyphTable table = pc::BuildGlyphTable(device.font.data());
+    EXPECT_EQ(table[200], pc::GAUGE_BARS_CROSSED_CHAR);
+    EXPECT_EQ(table[201], pc::CP437_TO_UNICODE[201]);
     EXPECT_EQ(table[202], U' ');
 }
 
@@ -159,7 +159,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 class TerminalFrame : public ::testing::Test {
   protected:
-    void SetUp() override { host::SetTextMode(device); }
+    void SetUp() override { pc::SetTextMode(device); }
     void Put(int column, int row, const std::string& text, uint8_t attribute) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const int at = (row - 1) * 160 + (column - 1 + static_cast<int>(i)) * 2;
@@ -168,17 +168,17 @@ class TerminalFrame : public ::testing::Test {
         }
     }
     std::string Frame(ColourDepth depth = ColourDepth::TRUE_COLOUR, bool blinkVisible = true) {
-        host::TermCells cells;
-        host::BuildTermCells(device, host::BuildGlyphTable(device.font.data()), depth, blinkVisible, cells);
-        return host::ComposeFrame(shown, cells, device.cursorColumn, device.cursorRow, depth);
+        pc::TermCells cells;
+        pc::BuildTermCells(device, pc::BuildGlyphTable(device.font.data()), depth, blinkVisible, cells);
+        return platform::ComposeFrame(shown, cells, device.cursorColumn, device.cursorRow, depth);
     }
     void SetDac(int entry, uint8_t r, uint8_t g, uint8_t b) {
         device.dac[entry * 3] = r;
         device.dac[entry * 3 + 1] = g;
         device.dac[entry * 3 + 2] = b;
     }
-    host::TextDevice device;
-    host::TermScreen shown;
+    pc::TextDevice device;
+    platform::TermScreen shown;
 };
 
 TEST_F(TerminalFrame, FirstFrameClearsAndWritesEveryCellInOneSynchronizedUpdate) {
@@ -271,16 +271,16 @@ TEST_F(TerminalFrame, SixteenColourCodes) {
 TEST_F(TerminalFrame, RowsInUseEndWithTheLastContentOrAboveTheCursor) {
     device.cursorColumn = 1;
     device.cursorRow = 1;
-    EXPECT_EQ(host::RowsInUse(device), 0);
+    EXPECT_EQ(pc::RowsInUse(device), 0);
     device.cursorRow = 20;
-    EXPECT_EQ(host::RowsInUse(device), 19);
+    EXPECT_EQ(pc::RowsInUse(device), 19);
     device.cursorColumn = 5;
     device.cursorRow = 3;
-    EXPECT_EQ(host::RowsInUse(device), 3);
+    EXPECT_EQ(pc::RowsInUse(device), 3);
     Put(1, 22, "credits", 0x07);
-    EXPECT_EQ(host::RowsInUse(device), 22);
+    EXPECT_EQ(pc::RowsInUse(device), 22);
     Put(1, 22, "       ", 0x10);  // blanks on blue still show
-    EXPECT_EQ(host::RowsInUse(device), 22);
+    EXPECT_EQ(pc::RowsInUse(device), 22);
 }
 
 TEST_F(TerminalFrame, PlainLastScreenHasNoEscapesAndNoTrailingBlanks) {
@@ -288,7 +288,7 @@ TEST_F(TerminalFrame, PlainLastScreenHasNoEscapesAndNoTrailingBlanks) {
     Put(3, 3, "\x01 \xC4\xC4", 0x1F);
     device.cursorColumn = 1;
     device.cursorRow = 4;
-    EXPECT_EQ(host::PrintableScreen(device, false, ColourDepth::TRUE_COLOUR),
+    EXPECT_EQ(pc::PrintableScreen(device, false, ColourDepth::TRUE_COLOUR),
               "Article Missing!\n\n  \u263A \u2500\u2500\n");
 }
 
@@ -296,7 +296,7 @@ TEST_F(TerminalFrame, ColouredLastScreenResetsAtEveryLineEnd) {
     Put(1, 1, "^C", 0x07);
     device.cursorColumn = 1;
     device.cursorRow = 2;
-    EXPECT_EQ(host::PrintableScreen(device, true, ColourDepth::PALETTE_16), "\x1B[37;40m^C\x1B[0m\n");
+    EXPECT_EQ(pc::PrintableScreen(device, true, ColourDepth::PALETTE_16), "\x1B[37;40m^C\x1B[0m\n");
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/term_input.h"
+#include "platform/terminal/term_input.h"
 
 namespace {
 
-using host::KeyEvent;
+using pc::KeyEvent;
 
 constexpr int64_t MS = 1'000'000;
 
@@ -22,9 +22,9 @@ std::string Describe(const std::vector<KeyEvent>& keys) {
 }
 
 std::vector<KeyEvent> DecodeAll(const std::string& bytes) {
-    host::InputDecoder decoder;
-    std::vector<KeyEvent> keys = host::DecodeInput(decoder, bytes, 0);
-    const std::vector<KeyEvent> late = host::DecodeInput(decoder, "", host::ESCAPE_TIMEOUT_NS);
+    platform::InputDecoder decoder;
+    std::vector<KeyEvent> keys = platform::DecodeInput(decoder, bytes, 0);
+    const std::vector<KeyEvent> late = platform::DecodeInput(decoder, "", platform::ESCAPE_TIMEOUT_NS);
     keys.insert(keys.end(), late.begin(), late.end());
     return keys;
 }
@@ -84,50 +84,51 @@ TEST(TerminalInput, SequencesBecomePcKeys) {
 }
 
 TEST(TerminalInput, LoneEscIsTheEscKeyOnlyAfterTheTimeout) {
-    host::InputDecoder decoder;
-    EXPECT_TRUE(host::DecodeInput(decoder, "\x1B", 0).empty());
-    EXPECT_EQ(host::InputDeadlineNs(decoder), host::ESCAPE_TIMEOUT_NS);
-    EXPECT_TRUE(host::DecodeInput(decoder, "", host::ESCAPE_TIMEOUT_NS - 1).empty());
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "", host::ESCAPE_TIMEOUT_NS)), "{27,1}");
-    EXPECT_EQ(host::InputDeadlineNs(decoder), 0);
+    platform::InputDecoder decoder;
+    EXPECT_TRUE(platform::DecodeInput(decoder, "\x1B", 0).empty());
+    EXPECT_EQ(platform::InputDeadlineNs(decoder), platform::ESCAPE_TIMEOUT_NS);
+    EXPECT_TRUE(platform::DecodeInput(decoder, "", platform::ESCAPE_TIMEOUT_NS - 1).empty());
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "", platform::ESCAPE_TIMEOUT_NS)), "{27,1}");
+    EXPECT_EQ(platform::InputDeadlineNs(decoder), 0);
 }
 
 TEST(TerminalInput, SequencesInPiecesAreJoined) {
-    host::InputDecoder decoder;
-    EXPECT_TRUE(host::DecodeInput(decoder, "\x1B", 0).empty());
-    EXPECT_TRUE(host::DecodeInput(decoder, "[1;", 10 * MS).empty());
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "5A", 20 * MS)), "{0,141}");
-    EXPECT_TRUE(host::DecodeInput(decoder, "\xC3", 30 * MS).empty());
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "\xA9", 31 * MS)), "{130,0}");
+    platform::InputDecoder decoder;
+    EXPECT_TRUE(platform::DecodeInput(decoder, "\x1B", 0).empty());
+    EXPECT_TRUE(platform::DecodeInput(decoder, "[1;", 10 * MS).empty());
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "5A", 20 * MS)), "{0,141}");
+    EXPECT_TRUE(platform::DecodeInput(decoder, "\xC3", 30 * MS).empty());
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "\xA9", 31 * MS)), "{130,0}");
 }
 
 TEST(TerminalInput, TimeoutCountsFromTheFirstHeldByte) {
-    host::InputDecoder decoder;
-    host::DecodeInput(decoder, "\x1B", 0);
-    EXPECT_TRUE(host::DecodeInput(decoder, "[", 20 * MS).empty());
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "", 25 * MS)), "{0,26}");  // Alt+[
+    platform::InputDecoder decoder;
+    platform::DecodeInput(decoder, "\x1B", 0);
+    EXPECT_TRUE(platform::DecodeInput(decoder, "[", 20 * MS).empty());
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "", 25 * MS)), "{0,26}");  // Alt+[
 }
 
 TEST(TerminalInput, LateBytesAfterAnEscAreKeysOfTheirOwn) {
-    host::InputDecoder decoder;
-    host::DecodeInput(decoder, "\x1B", 0);
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "[A", 30 * MS)), "{27,1}{91,26}{65,30}");
+    platform::InputDecoder decoder;
+    platform::DecodeInput(decoder, "\x1B", 0);
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "[A", 30 * MS)), "{27,1}{91,26}{65,30}");
 }
 
 TEST(TerminalInput, BrokenSequencesAreDroppedAtTheTimeout) {
-    host::InputDecoder decoder;
-    EXPECT_TRUE(host::DecodeInput(decoder, "\x1B[1;5", 0).empty());
-    EXPECT_TRUE(host::DecodeInput(decoder, "", host::ESCAPE_TIMEOUT_NS).empty());
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "A", host::ESCAPE_TIMEOUT_NS + MS)), "{65,30}");
-    EXPECT_TRUE(host::DecodeInput(decoder, "\xE2\x82", 0).empty());
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "x", MS)), "{120,45}");  // the broken character is dropped
+    platform::InputDecoder decoder;
+    EXPECT_TRUE(platform::DecodeInput(decoder, "\x1B[1;5", 0).empty());
+    EXPECT_TRUE(platform::DecodeInput(decoder, "", platform::ESCAPE_TIMEOUT_NS).empty());
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "A", platform::ESCAPE_TIMEOUT_NS + MS)), "{65,30}");
+    EXPECT_TRUE(platform::DecodeInput(decoder, "\xE2\x82", 0).empty());
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "x", MS)),
+              "{120,45}");  // the broken character is dropped
 }
 
 TEST(TerminalInput, EndlessSequenceIsDroppedWithoutWaitingForItsEnd) {
-    host::InputDecoder decoder;
-    EXPECT_TRUE(host::DecodeInput(decoder, "\x1B[" + std::string(100000, '1'), 0).empty());
+    platform::InputDecoder decoder;
+    EXPECT_TRUE(platform::DecodeInput(decoder, "\x1B[" + std::string(100000, '1'), 0).empty());
     EXPECT_LT(decoder.pending.size(), 100u);
-    EXPECT_EQ(Describe(host::DecodeInput(decoder, "\x1B[A", MS)), "{0,72}");
+    EXPECT_EQ(Describe(platform::DecodeInput(decoder, "\x1B[A", MS)), "{0,72}");
 }
 
 TEST(TerminalInput, TwoEscsAreTwoKeys) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/vga_setup.h"
-#include "host/render.h"
+#include "pc/render.h"
 #include "support/machine_fixture.h"
 
 using namespace display;
@@ -14,9 +14,9 @@ class VgaTest : public testing_support::MachineTest {
     // (foreground) in row 1.
     std::string ScanLine(int line, int pixels) {
         std::vector<uint32_t> frame;
-        host::RenderDevice(Device(), frame, true, false);
+        pc::RenderDevice(Device(), frame, true, false);
         std::string lit;
-        const int width = host::FrameWidth(Device().cellWidth);
+        const int width = pc::FrameWidth(Device().cellWidth);
         for (int x = 0; x < pixels; ++x) lit += frame[line * width + x] != 0 ? '#' : '.';
         return lit;
     }

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <random>
 
-#include "host/device.h"
-#include "host/render.h"
-#include "host/window/window_frame.h"
-#include "host/window/window_keys.h"
-#include "host/window/window_layout.h"
-#include "host/window/window_scaler.h"
-#include "host/window/window_shot.h"
+#include "pc/device.h"
+#include "pc/render.h"
+#include "platform/window/window_frame.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_layout.h"
+#include "platform/window/window_scaler.h"
+#include "platform/window/window_shot.h"
 #include "support/run_glimmox.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(WindowLayout, PictureKeepsItsShapeAndPlace) {
     struct Case {
         int outWidth, outHeight, frameWidth;
         bool square, integer;
-        host::PictureRect rect;
+        platform::PictureRect rect;
     };
     const Case cases[] = {
         {1440, 1080, 720, false, false, {0, 0, 1440, 1080}},
@@ -39,8 +39,8 @@ TEST(WindowLayout, PictureKeepsItsShapeAndPlace) {
         {500, 300, 640, false, true, {50, 0, 400, 300}},  // smaller than the frame: fitted all the same
     };
     for (const Case& c : cases) {
-        const host::PictureRect r =
-            host::PictureLayout(c.outWidth, c.outHeight, c.frameWidth, 400, c.square, c.integer);
+        const platform::PictureRect r =
+            platform::PictureLayout(c.outWidth, c.outHeight, c.frameWidth, 400, c.square, c.integer);
         EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
                   (std::vector<int>{c.rect.x, c.rect.y, c.rect.width, c.rect.height}))
             << c.outWidth << "x" << c.outHeight << " frame " << c.frameWidth << (c.square ? " square" : "")
@@ -50,13 +50,13 @@ TEST(WindowLayout, PictureKeepsItsShapeAndPlace) {
 
 TEST(WindowLayout, FirstWindowLeavesRoomOnTheDesktop) {
     int w = 0, h = 0;
-    host::ComfortableWindowSize(1600, 1200, 720, 400, false, w, h);
+    platform::ComfortableWindowSize(1600, 1200, 720, 400, false, w, h);
     EXPECT_EQ(w, 1440);
     EXPECT_EQ(h, 1080);
-    host::ComfortableWindowSize(1920, 1040, 720, 400, false, w, h);
+    platform::ComfortableWindowSize(1920, 1040, 720, 400, false, w, h);
     EXPECT_EQ(h, 936);
     EXPECT_EQ(w, 1248);
-    host::ComfortableWindowSize(1024, 2000, 720, 400, true, w, h);  // a portrait screen: width decides
+    platform::ComfortableWindowSize(1024, 2000, 720, 400, true, w, h);  // a portrait screen: width decides
     EXPECT_EQ(w, 922);
     EXPECT_EQ(h, 512);
 }
@@ -64,10 +64,10 @@ TEST(WindowLayout, FirstWindowLeavesRoomOnTheDesktop) {
 // --- Scaler ----------------------------------------------------------------
 
 TEST(WindowScaler, BlendWeighsTheTwoColours) {
-    EXPECT_EQ(host::Blend(0x123456, 0xABCDEF, 256), 0x123456u);
-    EXPECT_EQ(host::Blend(0x123456, 0xABCDEF, 0), 0xABCDEFu);
-    EXPECT_EQ(host::Blend(0xFF0000, 0x0000FF, 128), 0x7F007Fu);
-    EXPECT_EQ(host::Blend(0xFFFFFF, 0xFFFFFF, 77), 0xFFFFFFu);
+    EXPECT_EQ(platform::Blend(0x123456, 0xABCDEF, 256), 0x123456u);
+    EXPECT_EQ(platform::Blend(0x123456, 0xABCDEF, 0), 0xABCDEFu);
+    EXPECT_EQ(platform::Blend(0xFF0000, 0x0000FF, 128), 0x7F007Fu);
+    EXPECT_EQ(platform::Blend(0xFFFFFF, 0xFFFFFF, 77), 0xFFFFFFu);
 }
 
 // Every source pixel shows as whole output pixels with at most one mixed
@@ -76,7 +76,7 @@ TEST(WindowScaler, EachSourcePixelCoversItsShareWithOneSoftEdge) {
     const std::pair<int, int> sizes[] = {{400, 1080}, {720, 1067}, {640, 921},
                                          {400, 400},  {400, 401},  {640, 1280}};
     for (auto [n, d] : sizes) {
-        const host::AxisMap map = host::MapAxis(n, d);
+        const platform::AxisMap map = platform::MapAxis(n, d);
         std::vector<double> share(static_cast<std::size_t>(n));
         std::vector<int> mixed(static_cast<std::size_t>(n));
         for (int i = 0; i < d; ++i) {
@@ -104,18 +104,18 @@ TEST(WindowScaler, RegionUpdateEqualsWholeScale) {
     std::mt19937 random(7);
     std::vector<uint32_t> frame(static_cast<std::size_t>(w) * h);
     for (uint32_t& p : frame) p = random() & 0xFFFFFF;
-    host::Scaler scaler;
-    host::PrepareScaler(scaler, w, h, dw, dh);
+    platform::Scaler scaler;
+    platform::PrepareScaler(scaler, w, h, dw, dh);
     std::vector<uint32_t> picture(static_cast<std::size_t>(dw) * dh);
-    host::ScaleRegion(scaler, frame.data(), picture.data(), dw, 0, 0, dw, dh);
+    platform::ScaleRegion(scaler, frame.data(), picture.data(), dw, 0, 0, dw, dh);
     for (int y = 160; y < 176; ++y)
         for (int x = 72; x < 80; ++x) frame[static_cast<std::size_t>(y) * w + x] = 0xFFFFFF;  // one cell
     int x0, x1, y0, y1;
-    host::DestSpan(scaler.x, 72, 80, x0, x1);
-    host::DestSpan(scaler.y, 160, 176, y0, y1);
-    host::ScaleRegion(scaler, frame.data(), picture.data(), dw, x0, y0, x1, y1);
+    platform::DestSpan(scaler.x, 72, 80, x0, x1);
+    platform::DestSpan(scaler.y, 160, 176, y0, y1);
+    platform::ScaleRegion(scaler, frame.data(), picture.data(), dw, x0, y0, x1, y1);
     std::vector<uint32_t> whole(static_cast<std::size_t>(dw) * dh);
-    host::ScaleRegion(scaler, frame.data(), whole.data(), dw, 0, 0, dw, dh);
+    platform::ScaleRegion(scaler, frame.data(), whole.data(), dw, 0, 0, dw, dh);
     EXPECT_TRUE(picture == whole);
     EXPECT_LT((x1 - x0) * (y1 - y0), 20 * 40) << "the span is about one cell";
 }
@@ -125,13 +125,13 @@ TEST(WindowScaler, RegionUpdateEqualsWholeScale) {
 class WindowFrame : public ::testing::Test {
   protected:
     void SetUp() override {
-        host::SetTextMode(device);
+        pc::SetTextMode(device);
         Put(60, 15, "introduction", 0x02);
         Put(60, 16, "articles", 0x01);
         Put(1, 25, "issue", 0x47);
         device.cursorColumn = 1;
         device.cursorRow = 17;
-        host::RememberShown(shown, device, true, true);
+        platform::RememberShown(shown, device, true, true);
     }
     void Put(int column, int row, const std::string& text, uint8_t attribute) {
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -141,12 +141,12 @@ class WindowFrame : public ::testing::Test {
         }
     }
     std::vector<int> Box(bool cursorOn = true, bool blinkOn = true) {
-        const host::CellBox b = host::ChangedCells(device, shown, cursorOn, blinkOn);
+        const platform::CellBox b = platform::ChangedCells(device, shown, cursorOn, blinkOn);
         if (b.Empty()) return {};
         return {b.column0, b.row0, b.column1, b.row1};
     }
-    host::TextDevice device;
-    host::ShownFrame shown;
+    pc::TextDevice device;
+    platform::ShownFrame shown;
 };
 
 TEST_F(WindowFrame, NothingChangedNothingDrawn) {
@@ -161,10 +161,10 @@ TEST_F(WindowFrame, ChangedCellsOnly) {
 TEST_F(WindowFrame, DacChangeRedrawsTheCellsInThatColour) {
     device.dac[1 * 3] = 30;  // entry 1: the menu's normal entries
     EXPECT_EQ(Box(), (std::vector<int>{59, 15, 67, 16}));
-    host::RememberShown(shown, device, true, true);
+    platform::RememberShown(shown, device, true, true);
     device.dac[4 * 3] = 0;  // a background colour ("issue" on red)
     EXPECT_EQ(Box(), (std::vector<int>{0, 24, 5, 25}));
-    host::RememberShown(shown, device, true, true);
+    platform::RememberShown(shown, device, true, true);
     device.dac[10 * 3] = 63;  // an entry no text colour shows
     EXPECT_EQ(Box(), std::vector<int>{});
 }
@@ -179,33 +179,33 @@ TEST_F(WindowFrame, CursorBlinkAndMoveRedrawItsCells) {
 TEST_F(WindowFrame, BlinkPhaseRedrawsBlinkingCellsOnly) {
     EXPECT_EQ(Box(true, false), std::vector<int>{});
     Put(5, 5, "b", 0x87);
-    host::RememberShown(shown, device, true, true);
+    platform::RememberShown(shown, device, true, true);
     EXPECT_EQ(Box(true, false), (std::vector<int>{4, 4, 5, 5}));
 }
 
 TEST_F(WindowFrame, FontOrCellWidthRedrawsEverything) {
     device.font[65 * 16 + 3] ^= 0xFF;
     EXPECT_EQ(Box(), (std::vector<int>{0, 0, 80, 25}));
-    host::RememberShown(shown, device, true, true);
+    platform::RememberShown(shown, device, true, true);
     device.cellWidth = 8;
     EXPECT_EQ(Box(), (std::vector<int>{0, 0, 80, 25}));
 }
 
 TEST_F(WindowFrame, RowsRenderedInPartsMatchTheWholeFrame) {
     std::vector<uint32_t> parts;
-    host::RenderRows(device, 0, 25, true, true, parts);
+    platform::RenderRows(device, 0, 25, true, true, parts);
     Put(62, 16, "ZZ", 0x4E);
     device.cursorRow = 16;
-    host::RenderRows(device, 15, 17, true, true, parts);
-    host::RenderRows(device, 16, 17, true, true, parts);  // the old cursor row
+    platform::RenderRows(device, 15, 17, true, true, parts);
+    platform::RenderRows(device, 16, 17, true, true, parts);  // the old cursor row
     std::vector<uint32_t> whole;
-    host::RenderDevice(device, whole, true, true);
+    pc::RenderDevice(device, whole, true, true);
     EXPECT_TRUE(parts == whole);
 }
 
 // --- Keys --------------------------------------------------------------------
 
-std::string Describe(const std::optional<host::KeyEvent>& key) {
+std::string Describe(const std::optional<pc::KeyEvent>& key) {
     if (!key) return "none";
     return std::to_string(key->charCode) + "," + std::to_string(key->scanCode) +
            (key->isBreak ? ",break" : "");
@@ -235,12 +235,12 @@ TEST(WindowKeys, KeyPressesWithoutTextBecomePcKeys) {
         SDL_Keysym keysym{};
         keysym.sym = c.sym;
         keysym.mod = c.mod;
-        EXPECT_EQ(Describe(host::PressedKey(keysym)), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+        EXPECT_EQ(Describe(platform::PressedKey(keysym)), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
     }
 }
 
 TEST(WindowKeys, TextBecomesCodePage437Characters) {
-    const auto keys = host::TypedKeys("aY\xC3\xA9\xE2\x82\xAC ");
+    const auto keys = platform::TypedKeys("aY\xC3\xA9\xE2\x82\xAC ");
     ASSERT_EQ(keys.size(), 4u);  // the euro sign has no code
     EXPECT_EQ(Describe(keys[0]), "97,30");
     EXPECT_EQ(Describe(keys[1]), "89,21");
@@ -264,11 +264,11 @@ TEST(WindowShot, FourByThreeAtTwiceTheWidthUnderAFreeName) {
     std::ofstream(dir + "/glimmox-001.png") << "taken";
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    host::TextDevice device;
-    host::SetTextMode(device);
-    EXPECT_EQ(host::SaveScreenshot(device, true, true), "glimmox-002.png");
+    pc::TextDevice device;
+    pc::SetTextMode(device);
+    EXPECT_EQ(platform::SaveScreenshot(device, true, true), "glimmox-002.png");
     device.cellWidth = 8;
-    EXPECT_EQ(host::SaveScreenshot(device, true, true), "glimmox-003.png");
+    EXPECT_EQ(platform::SaveScreenshot(device, true, true), "glimmox-003.png");
     std::filesystem::current_path(previous);
     EXPECT_EQ(testing_support::ReadFile(dir + "/glimmox-001.png"), "taken");
     EXPECT_EQ(PngSize(dir + "/glimmox-002.png"), (std::pair<int, int>{1440, 1080}));

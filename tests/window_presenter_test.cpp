@@ -10,10 +10,11 @@
 #include <sstream>
 #include <thread>
 
-#include "host/window/window_layout.h"
-#include "host/window/window_scaler.h"
+#include "platform/window/window_layout.h"
+#include "platform/window/window_scaler.h"
 #include "support/presenter_support.h"
 #include "support/run_glimmox.h"
+#include "support/x_support.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ Box Difference(const Picture& a, const Picture& b) {
 
 // For each source pixel, an output pixel that shows it alone.
 std::vector<int> PurePixels(int source, int dest) {
-    const host::AxisMap map = host::MapAxis(source, dest);
+    const platform::AxisMap map = platform::MapAxis(source, dest);
     std::vector<int> pure(static_cast<std::size_t>(source), -1);
     for (int i = dest - 1; i >= 0; --i)
         if (map.weight[i] == 256) pure[map.index[i]] = i;
@@ -142,7 +143,8 @@ TEST_F(WindowPresenter, WindowShowsTheAdaptersFrameAndTheScreenshotKeySavesIt) {
     ASSERT_EQ(shot.height, 960) << "4:3";
     ASSERT_EQ(shown.width, 1440);
     ASSERT_EQ(shown.height, 1080);
-    const host::PictureRect rect = host::PictureLayout(shown.width, shown.height, 640, 400, false, false);
+    const platform::PictureRect rect =
+        platform::PictureLayout(shown.width, shown.height, 640, 400, false, false);
     const Picture fromWindow = Unscale(shown, rect.x, rect.y, rect.width, rect.height, 640);
     const Picture fromShot = Unscale(shot, 0, 0, shot.width, shot.height, 640);
     const Box differ = Difference(fromWindow, fromShot);
@@ -212,7 +214,7 @@ TEST_F(WindowPresenter, FullScreenKeysToggle) {
     EXPECT_TRUE(sizeIs(1920, 1080)) << width << "x" << height;
     ASSERT_TRUE(WaitForStillPicture());
     const Picture full = CaptureWindow(x.display, window);
-    const host::PictureRect rect = host::PictureLayout(1920, 1080, 640, 400, false, false);
+    const platform::PictureRect rect = platform::PictureLayout(1920, 1080, 640, 400, false, false);
     EXPECT_EQ(rect.x, 240);
     EXPECT_EQ(full.At(rect.x - 2, 600), 0u) << "black bars beside the 4:3 picture";
     EXPECT_EQ(full.At(rect.x + rect.width + 1, 600), 0u);

@@ -3,7 +3,7 @@
 // writes it as a C++ constant of exactly the picture's stored length.
 #include <cstdio>
 
-#include "host/file_io.h"
+#include "pc/file_io.h"
 #include "pictures/encoder.h"
 #include "pictures/picture.h"
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
                      picture.name.c_str(), natural, natural - picture.length, picture.length);
         return 1;
     }
-    if (!host::WriteFileWhole(argv[2], pictures::CrunchedScreenSource(picture.name, bytes))) {
+    if (!pc::WriteFileWhole(argv[2], pictures::CrunchedScreenSource(picture.name, bytes))) {
         std::fprintf(stderr, "crunch: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -5,8 +5,8 @@ add_executable(mkarticles
   ${CMAKE_SOURCE_DIR}/tools/mkarticles/article_source.cpp
   ${CMAKE_SOURCE_DIR}/tools/mkarticles/article_file.cpp
   ${CMAKE_SOURCE_DIR}/tools/mkarticles/cp437_text.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/cp437.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/file_io.cpp)
+  ${CMAKE_SOURCE_DIR}/src/pc/cp437.cpp
+  ${CMAKE_SOURCE_DIR}/src/pc/file_io.cpp)
 target_include_directories(mkarticles PRIVATE ${CMAKE_SOURCE_DIR}/src)
 set_target_properties(mkarticles PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

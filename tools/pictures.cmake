@@ -4,8 +4,8 @@
 add_library(picture_tools STATIC
   ${CMAKE_SOURCE_DIR}/tools/pictures/picture.cpp
   ${CMAKE_SOURCE_DIR}/tools/pictures/encoder.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/cp437.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/file_io.cpp)
+  ${CMAKE_SOURCE_DIR}/src/pc/cp437.cpp
+  ${CMAKE_SOURCE_DIR}/src/pc/file_io.cpp)
 target_include_directories(picture_tools PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
 
 add_executable(crunch ${CMAKE_SOURCE_DIR}/tools/crunch.cpp)
@@ -42,9 +42,9 @@ endforeach()
 add_executable(picpreview
   ${CMAKE_SOURCE_DIR}/tools/picpreview.cpp
   ${CMAKE_SOURCE_DIR}/tools/font/psf.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/render.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/png_file.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/vga_tables.cpp)
+  ${CMAKE_SOURCE_DIR}/src/pc/render.cpp
+  ${CMAKE_SOURCE_DIR}/src/pc/png_file.cpp
+  ${CMAKE_SOURCE_DIR}/src/pc/vga_tables.cpp)
 target_link_libraries(picpreview PRIVATE picture_tools PNG::PNG ZLIB::ZLIB)
 target_compile_definitions(picpreview PRIVATE PSF_FONT_PATH="${GLIMMOX_PSF_FONT}")
 

@@ -10,7 +10,7 @@ add_executable(s3mcompose
   ${CMAKE_SOURCE_DIR}/tools/s3mcompose/tone_synth.cpp
   ${CMAKE_SOURCE_DIR}/tools/s3mcompose/drum_synth.cpp
   ${CMAKE_SOURCE_DIR}/tools/s3mcompose/s3m_writer.cpp
-  ${CMAKE_SOURCE_DIR}/src/host/file_io.cpp)
+  ${CMAKE_SOURCE_DIR}/src/pc/file_io.cpp)
 target_include_directories(s3mcompose PRIVATE ${CMAKE_SOURCE_DIR}/src)
 set_target_properties(s3mcompose PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 

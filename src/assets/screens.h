@@ -3,19 +3,19 @@
 
 #include <cstdint>
 
-#include "display/crunched.h"
+#include "assets/crunched_screen.h"
 
 namespace assets {
 
-extern const display::CrunchedScreen IntroScreen;
-extern const display::CrunchedScreen MenuScreen;
-extern const display::CrunchedScreen ExitScreen;
-extern const display::CrunchedScreen MusicPromptScreen;
-extern const display::CrunchedScreen PromptFrameA;
-extern const display::CrunchedScreen PromptFrameB;
-extern const display::CrunchedScreen PromptFrameC;
-extern const display::CrunchedScreen PromptFrameD;
-extern const display::CrunchedScreen ViewerFooter;
+extern const assets::CrunchedScreen IntroScreen;
+extern const assets::CrunchedScreen MenuScreen;
+extern const assets::CrunchedScreen ExitScreen;
+extern const assets::CrunchedScreen MusicPromptScreen;
+extern const assets::CrunchedScreen PromptFrameA;
+extern const assets::CrunchedScreen PromptFrameB;
+extern const assets::CrunchedScreen PromptFrameC;
+extern const assets::CrunchedScreen PromptFrameD;
+extern const assets::CrunchedScreen ViewerFooter;
 
 constexpr int READER_FRAME_ROWS = 11;
 constexpr int READER_FRAME_BYTES = READER_FRAME_ROWS * 160;

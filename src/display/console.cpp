@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace display {
 namespace {
@@ -25,16 +25,16 @@ struct ConsoleState {
 ConsoleState console;
 
 void ShowCursor() {
-    host::SetCursorPosition(console.column, console.row);
+    pc::SetCursorPosition(console.column, console.row);
 }
 
 void SetAttribute(uint8_t attribute) {
     console.textAttribute = attribute;
-    host::NoteTextAttribute(attribute);
+    pc::NoteTextAttribute(attribute);
 }
 
 void ScrollUp() {
-    uint8_t* screen = host::VideoMemory();
+    uint8_t* screen = pc::VideoMemory();
     std::memmove(screen, screen + ROW_BYTES, (SCREEN_ROWS - 1) * ROW_BYTES);
     uint8_t* last = screen + (SCREEN_ROWS - 1) * ROW_BYTES;
     for (int c = 0; c < SCREEN_COLUMNS; ++c) {
@@ -53,7 +53,7 @@ void LineFeed() {
 void PutChar(uint8_t ch) {
     switch (ch) {
     case BELL:
-        host::Beep();
+        pc::Beep();
         return;
     case BACKSPACE:
         if (console.column > 1) --console.column;
@@ -65,7 +65,7 @@ void PutChar(uint8_t ch) {
         console.column = 1;
         return;
     default: {
-        uint8_t* cell = host::VideoMemory() + CellOffset(console.column, console.row);
+        uint8_t* cell = pc::VideoMemory() + CellOffset(console.column, console.row);
         cell[0] = ch;
         cell[1] = console.textAttribute;
         if (++console.column > SCREEN_COLUMNS) {
@@ -78,32 +78,32 @@ void PutChar(uint8_t ch) {
 
 // A break request ends the program: the console notices it here.
 void CheckBreak() {
-    if (!host::BreakRequested()) return;
-    host::FlushKeys();
+    if (!pc::BreakRequested()) return;
+    pc::FlushKeys();
     PutChar('^');
     PutChar('C');
     PutChar(CARRIAGE_RETURN);
     PutChar(LINE_FEED);
     ShowCursor();
-    host::VideoMemoryChanged();
-    host::Terminate(255);
+    pc::VideoMemoryChanged();
+    pc::Terminate(255);
 }
 
 void WriteDone() {
     ShowCursor();
-    host::VideoMemoryChanged();
+    pc::VideoMemoryChanged();
     CheckBreak();
 }
 
 }  // namespace
 
 uint8_t* TextScreen() {
-    return host::VideoMemory();
+    return pc::VideoMemory();
 }
 
 void InitConsole() {
-    host::GetCursorPosition(console.column, console.row);
-    console.startAttribute = host::VideoMemory()[CellOffset(console.column, console.row) + 1] & 0x7F;
+    pc::GetCursorPosition(console.column, console.row);
+    console.startAttribute = pc::VideoMemory()[CellOffset(console.column, console.row) + 1] & 0x7F;
     console.scanPending = false;
     SetAttribute(console.startAttribute);
 }
@@ -125,7 +125,7 @@ int CursorRow() {
 }
 
 void ClearScreen() {
-    uint8_t* screen = host::VideoMemory();
+    uint8_t* screen = pc::VideoMemory();
     for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i) {
         screen[i * 2] = ' ';
         screen[i * 2 + 1] = console.textAttribute;
@@ -136,7 +136,7 @@ void ClearScreen() {
 }
 
 void ResetTextMode() {
-    host::SetTextMode();
+    pc::SetTextMode();
     console.column = 1;
     console.row = 1;
     SetAttribute(console.startAttribute);
@@ -177,35 +177,35 @@ void EndLine() {
 }
 
 void WaitMilliseconds(uint16_t ms) {
-    host::WaitMilliseconds(ms);
+    pc::WaitMilliseconds(ms);
 }
 
 uint8_t GetKey() {
     CheckBreak();
     if (console.scanPending) {
         console.scanPending = false;
-        host::NoteKeyCode(console.pendingScan);
+        pc::NoteKeyCode(console.pendingScan);
         return console.pendingScan;
     }
-    const host::KeyPress key = host::ReadKey();
+    const pc::KeyPress key = pc::ReadKey();
     CheckBreak();
     if (key.charCode == 0) {
         console.scanPending = true;
         console.pendingScan = key.scanCode;
     }
-    host::NoteKeyCode(key.charCode);
+    pc::NoteKeyCode(key.charCode);
     return key.charCode;
 }
 
 bool KeyAvailable() {
     if (console.scanPending) return true;
-    const bool waiting = host::KeyWaiting();
+    const bool waiting = pc::KeyWaiting();
     CheckBreak();
     return waiting;
 }
 
 void ScreenWritten() {
-    host::VideoMemoryChanged();
+    pc::VideoMemoryChanged();
 }
 
 }  // namespace display

@@ -1,6 +1,6 @@
 #include "display/crunched.h"
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace display {
 namespace {
@@ -35,7 +35,7 @@ void PutCells(Decoder& d, uint8_t ch, int count) {
 }  // namespace
 
 void DrawCrunched(const uint8_t* data, uint16_t length, int startCell) {
-    Decoder d{host::VideoMemory(), 0, startCell, startCell};
+    Decoder d{pc::VideoMemory(), 0, startCell, startCell};
     std::size_t at = 0;
     while (at < length) {
         const uint8_t code = data[at++];
@@ -60,7 +60,7 @@ void DrawCrunched(const uint8_t* data, uint16_t length, int startCell) {
             PutCells(d, code, 1);
         }
     }
-    host::VideoMemoryChanged();
+    pc::VideoMemoryChanged();
 }
 
 void DrawCrunched(const CrunchedScreen& screen) {

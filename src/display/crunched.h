@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
+#include "assets/crunched_screen.h"
+
 namespace display {
 
-struct CrunchedScreen {
-    const uint8_t* data = nullptr;
-    uint16_t length = 0;
-};
+using assets::CrunchedScreen;
 
 // Decodes length bytes of data onto the text screen from startCell
 // (0 = column 1, row 1). Moves no cursor, changes no text attribute.

@@ -1,7 +1,7 @@
 #include "display/palette.h"
 
 #include "display/console.h"
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace display {
 namespace {
@@ -25,18 +25,18 @@ GreyRange GlowRange(uint8_t entry) {
 }  // namespace
 
 void SetDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    host::WritePort(PORT_DAC_WRITE_INDEX, index);
-    host::WritePort(PORT_DAC_DATA, red);
-    host::WritePort(PORT_DAC_DATA, green);
-    host::WritePort(PORT_DAC_DATA, blue);
+    pc::WritePort(PORT_DAC_WRITE_INDEX, index);
+    pc::WritePort(PORT_DAC_DATA, red);
+    pc::WritePort(PORT_DAC_DATA, green);
+    pc::WritePort(PORT_DAC_DATA, blue);
 }
 
 DacColour GetDacEntry(uint8_t index) {
-    host::WritePort(PORT_DAC_READ_INDEX, index);
+    pc::WritePort(PORT_DAC_READ_INDEX, index);
     DacColour colour;
-    colour.red = host::ReadPort(PORT_DAC_DATA);
-    colour.green = host::ReadPort(PORT_DAC_DATA);
-    colour.blue = host::ReadPort(PORT_DAC_DATA);
+    colour.red = pc::ReadPort(PORT_DAC_DATA);
+    colour.green = pc::ReadPort(PORT_DAC_DATA);
+    colour.blue = pc::ReadPort(PORT_DAC_DATA);
     return colour;
 }
 

@@ -1,7 +1,7 @@
 #include "display/vga_setup.h"
 
 #include "assets/glyphs.h"
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace display {
 namespace {
@@ -17,17 +17,17 @@ constexpr uint8_t MISC_640_BY_400 = 0x63;
 }  // namespace
 
 void LoadGaugeGlyphs() {
-    host::LoadUserFont(assets::GaugeGlyphs, assets::GAUGE_GLYPH_HEIGHT, 0, assets::GAUGE_GLYPH_COUNT,
-                       GLYPH_BAR);
+    pc::LoadUserFont(assets::GaugeGlyphs, assets::GAUGE_GLYPH_HEIGHT, 0, assets::GAUGE_GLYPH_COUNT,
+                     GLYPH_BAR);
 }
 
 void SetEightDotCells() {
-    host::WritePort(PORT_SEQUENCER_INDEX, CLOCKING_MODE);
-    uint8_t clocking = host::ReadPort(PORT_SEQUENCER_DATA);
+    pc::WritePort(PORT_SEQUENCER_INDEX, CLOCKING_MODE);
+    uint8_t clocking = pc::ReadPort(PORT_SEQUENCER_DATA);
     clocking |= EIGHT_DOT_CLOCK;
-    host::WritePort(PORT_SEQUENCER_INDEX, CLOCKING_MODE);
-    host::WritePort(PORT_SEQUENCER_DATA, clocking);
-    host::WritePort(PORT_MISC_OUTPUT, MISC_640_BY_400);
+    pc::WritePort(PORT_SEQUENCER_INDEX, CLOCKING_MODE);
+    pc::WritePort(PORT_SEQUENCER_DATA, clocking);
+    pc::WritePort(PORT_MISC_OUTPUT, MISC_640_BY_400);
 }
 
 }  // namespace display

@@ -2,9 +2,8 @@
 
 #include "display/console.h"
 #include "display/palette.h"
-#include "menus/item_actions.h"
 #include "menus/menu_tables.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 namespace menus {
 namespace {
@@ -14,21 +13,6 @@ using display::MENU_ENTRY_NORMAL;
 
 constexpr std::string_view EMPTY_ROW = "             ";  // 13 blanks
 
-int WrapUp(int item, int count) {
-    return item <= 1 ? count : item - 1;
-}
-
-int WrapDown(int item, int count) {
-    return item >= count ? 1 : item + 1;
-}
-
-// Dims the selection into the list, then the whole list.
-void DimList(const MenuDefinition& menu, int selected) {
-    display::GlowDown(MENU_ENTRY_HIGHLIGHT, MENU_GLOW_SPEED);
-    WriteItem(menu, selected, MENU_ENTRY_NORMAL);
-    display::GlowDown(MENU_ENTRY_NORMAL, MENU_GLOW_SPEED);
-}
-
 // Shows a list and lets item `selected` glow up.
 void ShowList(const MenuDefinition& menu, int selected) {
     DrawItemList(menu);
@@ -37,11 +21,13 @@ void ShowList(const MenuDefinition& menu, int selected) {
     display::GlowUp(MENU_ENTRY_HIGHLIGHT, MENU_GLOW_SPEED);
 }
 
-bool IsPageBackMenu(const MenuDefinition& menu) {
-    return menu.parentMenu != nullptr && menu.parentMenu != &MAIN_MENU;
-}
-
 }  // namespace
+
+void DimList(const MenuDefinition& menu, int selected) {
+    display::GlowDown(MENU_ENTRY_HIGHLIGHT, MENU_GLOW_SPEED);
+    WriteItem(menu, selected, MENU_ENTRY_NORMAL);
+    display::GlowDown(MENU_ENTRY_NORMAL, MENU_GLOW_SPEED);
+}
 
 std::string ListText(const MenuItem& item) {
     if (item.action == ItemAction::STEP_FADE_SPEED) return ShortText(item) + " ";
@@ -50,7 +36,7 @@ std::string ListText(const MenuItem& item) {
 
 std::string ShortText(const MenuItem& item) {
     if (item.action == ItemAction::STEP_FADE_SPEED)
-        return std::string(item.shortText) + std::to_string(shell::Session().fadeSpeed);
+        return std::string(item.shortText) + std::to_string(session::Session().fadeSpeed);
     return std::string(item.shortText);
 }
 
@@ -59,7 +45,7 @@ uint8_t ReadMenuKey() {
     do {
         key = display::GetKey();
     } while (key != KEY_UP && key != KEY_DOWN && key != KEY_ENTER && key != KEY_ESC);
-    shell::Session().lastKey = key;
+    session::Session().lastKey = key;
     return key;
 }
 
@@ -80,7 +66,7 @@ void WriteItem(const MenuDefinition& menu, int k, uint8_t colour) {
 }
 
 void MoveHighlight(const MenuDefinition& menu, int from, int to) {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     display::GlowDown(MENU_ENTRY_HIGHLIGHT, session.fadeSpeed);
     WriteItem(menu, from, MENU_ENTRY_NORMAL);
     WriteItem(menu, to, MENU_ENTRY_HIGHLIGHT);
@@ -89,7 +75,7 @@ void MoveHighlight(const MenuDefinition& menu, int from, int to) {
 }
 
 void EnterMenu(const MenuDefinition& child) {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     ShowList(child, 1);
     if (!child.tickerTitle.empty()) {
         session.tickerText = std::string(child.tickerTitle);
@@ -100,14 +86,8 @@ void EnterMenu(const MenuDefinition& child) {
     session.loopState = LOOP_RUNNING;
 }
 
-void OpenMenu(const MenuDefinition& parent, int parentItem, const MenuDefinition& child) {
-    DimList(parent, parentItem);
-    EnterMenu(child);
-    RunSubmenu(child);
-}
-
 void ReturnToParent(const MenuDefinition& menu) {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     session.loopState = LOOP_LEAVE_SUBMENU;
     session.lastKey = 0;
     DimList(menu, session.subItem);
@@ -117,7 +97,7 @@ void ReturnToParent(const MenuDefinition& menu) {
 }
 
 void SectionTicker() {
-    const std::string& text = shell::Session().tickerText;
+    const std::string& text = session::Session().tickerText;
     display::SetForeground(TICKER_COLOUR);
     const int n = static_cast<int>(text.size());
     for (int i = 1; i <= n; ++i) {
@@ -127,31 +107,6 @@ void SectionTicker() {
             display::WriteChar(static_cast<uint8_t>(text[i - j]));
         }
     }
-}
-
-void RunSubmenu(const MenuDefinition& menu) {
-    shell::SessionState& session = shell::Session();
-    const bool pageBack = IsPageBackMenu(menu);
-    do {
-        ReadMenuKey();
-        if (session.lastKey == KEY_UP)
-            MoveHighlight(menu, session.subItem, WrapUp(session.subItem, menu.itemCount));
-        if (session.lastKey == KEY_DOWN)
-            MoveHighlight(menu, session.subItem, WrapDown(session.subItem, menu.itemCount));
-        if (session.lastKey == KEY_ENTER) RunItemAction(menu, session.subItem);
-        if (pageBack) {
-            if (session.lastKey == KEY_ESC || session.loopState == LOOP_PAGE_BACK) ReturnToParent(menu);
-        } else if (session.lastKey == KEY_ESC) {
-            ReturnToParent(menu);
-        }
-    } while (session.loopState != LOOP_LEAVE_SUBMENU);
-    if (pageBack) {
-        session.section = menu.parentMenu->sectionNumber;
-    } else {
-        session.tickerText = std::string(MAIN_MENU_TITLE);
-        SectionTicker();
-    }
-    session.loopState = LOOP_RUNNING;
 }
 
 }  // namespace menus

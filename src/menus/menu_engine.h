@@ -66,15 +66,10 @@ uint8_t ReadMenuKey();
 void DrawItemList(const MenuDefinition& menu);
 void WriteItem(const MenuDefinition& menu, int k, uint8_t colour);
 void MoveHighlight(const MenuDefinition& menu, int from, int to);
+// Dims the selection into the list, then the whole list.
+void DimList(const MenuDefinition& menu, int selected);
 void EnterMenu(const MenuDefinition& child);
 void ReturnToParent(const MenuDefinition& menu);
 void SectionTicker();
-
-// Opens child from parent's selected item: dims the parent's list, enters
-// the child and runs its loop until it is left.
-void OpenMenu(const MenuDefinition& parent, int parentItem, const MenuDefinition& child);
-
-// The loop of a submenu; returns when it is left, loopState back at 0.
-void RunSubmenu(const MenuDefinition& menu);
 
 }  // namespace menus

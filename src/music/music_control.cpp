@@ -6,9 +6,9 @@
 #include "display/console.h"
 #include "display/crunched.h"
 #include "display/palette.h"
-#include "host/host.h"
 #include "music/sound_kit.h"
-#include "shell/session.h"
+#include "pc/host.h"
+#include "session/session.h"
 
 namespace music {
 namespace {
@@ -53,7 +53,7 @@ uint8_t UpperCase(uint8_t code) {
 }
 
 uint8_t ReadAnswer() {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     for (;;) {
         session.lastKey = display::GetKey();
         const uint8_t answer = UpperCase(session.lastKey);
@@ -68,10 +68,10 @@ void ShowFrame(const display::CrunchedScreen& frame, uint16_t waitMs) {
 
 void PlayWithAnimation() {
     using namespace assets;
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     ResetSoundSettings();
     ReadEnvironmentOptions();
-    ReadCommandLineOptions(2, host::ParameterCount() - 1);
+    ReadCommandLineOptions(2, pc::ParameterCount() - 1);
     StartSoundKit();
     session.soundInitialised = true;
     display::WaitMilliseconds(100);
@@ -112,7 +112,7 @@ void PrepareMenuPalette() {
 }  // namespace
 
 void AskForMusic() {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     session.mainItem = 1;
     session.fadeSpeed = 3;
     display::SavePalette();
@@ -129,7 +129,7 @@ void AskForMusic() {
 }
 
 void StopMusic() {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     if (!session.musicPlaying) return;
     StopAndFreeModule(session.moduleHandle);
     session.musicPlaying = false;
@@ -137,7 +137,7 @@ void StopMusic() {
 
 void ReleaseSound() {
     StopMusic();
-    if (shell::Session().soundInitialised) ShutDownSoundKit();
+    if (session::Session().soundInitialised) ShutDownSoundKit();
 }
 
 }  // namespace music

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "display/console.h"
-#include "host/host.h"
 #include "music/kit_messages.h"
 #include "music/kit_options.h"
 #include "music/module_check.h"
+#include "pc/host.h"
 
 namespace music {
 namespace {
@@ -33,21 +33,21 @@ KitState kit;
     display::WriteText("MIDAS Error: " + std::string(KitErrorMessage(error)));
     display::EndLine();
     ShutDownSoundKit();
-    host::Terminate(0);
+    pc::Terminate(0);
 }
 
 [[noreturn]] void ShutdownFailure(KitError error) {
     display::WriteText("FATAL: MIDAS uninitialization error: " + std::string(KitErrorMessage(error)));
     display::EndLine();
-    host::Terminate(0);
+    pc::Terminate(0);
 }
 
 void FailIf(KitError error) {
     if (error != KitError::NONE) KitFailure(error);
 }
 
-host::SoundFormat OutputFormat(const SoundSettings& s) {
-    host::SoundFormat format;
+pc::SoundFormat OutputFormat(const SoundSettings& s) {
+    pc::SoundFormat format;
     format.rate = s.mixingRate;
     format.eightBit = (s.outputMode & OUTPUT_8BIT) != 0;
     format.mono = (s.outputMode & OUTPUT_MONO) != 0;
@@ -56,8 +56,8 @@ host::SoundFormat OutputFormat(const SoundSettings& s) {
 
 // Without port, IRQ and DMA the card's values are detected; with all
 // three the kit trusts them and the card itself must answer.
-KitError OpenNamedDevice(host::SoundFormat& format) {
-    if (host::OpenSoundOutput(format)) return KitError::NONE;
+KitError OpenNamedDevice(pc::SoundFormat& format) {
+    if (pc::OpenSoundOutput(format)) return KitError::NONE;
     const SoundSettings& s = kit.settings;
     const bool valuesGiven = s.port != VALUE_UNSET && s.irq != VALUE_UNSET && s.dma != VALUE_UNSET;
     return valuesGiven ? KitError::HARDWARE_FAILURE : KitError::UNABLE_TO_DETECT_DEVICE_VALUES;
@@ -65,7 +65,7 @@ KitError OpenNamedDevice(host::SoundFormat& format) {
 
 KitError ReadModuleFile(const std::string& fileName, std::vector<uint8_t>& bytes) {
     int dosError = 0;
-    std::FILE* file = host::OpenDataFile(fileName, dosError);
+    std::FILE* file = pc::OpenDataFile(fileName, dosError);
     if (!file) return KitErrorOfDosOpen(dosError);
     KitError error = KitError::NONE;
     uint8_t chunk[65536];
@@ -85,15 +85,15 @@ KitError ReadModuleFile(const std::string& fileName, std::vector<uint8_t>& bytes
     return error;
 }
 
-KitError KitErrorOf(host::ModuleResult result) {
+KitError KitErrorOf(pc::ModuleResult result) {
     switch (result) {
-    case host::ModuleResult::PLAYING:
+    case pc::ModuleResult::PLAYING:
         return KitError::NONE;
-    case host::ModuleResult::BAD_MODULE:
+    case pc::ModuleResult::BAD_MODULE:
         return KitError::INVALID_MODULE_FILE;
-    case host::ModuleResult::NO_MEMORY:
+    case pc::ModuleResult::NO_MEMORY:
         return KitError::OUT_OF_CONVENTIONAL_MEMORY;
-    case host::ModuleResult::DEVICE_FAILURE:
+    case pc::ModuleResult::DEVICE_FAILURE:
         return KitError::HARDWARE_FAILURE;
     }
     return KitError::UNDEFINED;
@@ -102,36 +102,36 @@ KitError KitErrorOf(host::ModuleResult result) {
 }  // namespace
 
 void ResetSoundSettings() {
-    host::NoteSoundCall("reset");
+    pc::NoteSoundCall("reset");
     kit.settings = SoundSettings{};
 }
 
 void ReadEnvironmentOptions() {
-    host::NoteSoundCall("env");
-    FailIf(ApplyKitOptionList(host::EnvironmentVariable("MIDAS"), kit.settings));
+    pc::NoteSoundCall("env");
+    FailIf(ApplyKitOptionList(pc::EnvironmentVariable("MIDAS"), kit.settings));
 }
 
 void ReadCommandLineOptions(int first, int count) {
-    host::NoteSoundCall("cmdline " + std::to_string(first) + " " + std::to_string(count));
-    for (int i = first; i < first + count; ++i) FailIf(ApplyKitOption(host::Parameter(i), kit.settings));
+    pc::NoteSoundCall("cmdline " + std::to_string(first) + " " + std::to_string(count));
+    for (int i = first; i < first + count; ++i) FailIf(ApplyKitOption(pc::Parameter(i), kit.settings));
 }
 
 void StartSoundKit() {
-    host::SoundFormat format = OutputFormat(kit.settings);
+    pc::SoundFormat format = OutputFormat(kit.settings);
     int device = kit.settings.device;
     KitError error = KitError::NONE;
     if (device == DEVICE_DETECT)
-        device = host::OpenSoundOutput(format) ? DEVICE_FIRST : DEVICE_NO_SOUND;
+        device = pc::OpenSoundOutput(format) ? DEVICE_FIRST : DEVICE_NO_SOUND;
     else if (device <= DEVICE_LAST_CARD)
         error = OpenNamedDevice(format);
-    host::NoteSoundCall("start " + std::to_string(device));
+    pc::NoteSoundCall("start " + std::to_string(device));
     FailIf(error);
     kit.device = device;
     kit.started = true;
 }
 
 ModuleHandle LoadAndPlayModule(const std::string& fileName, int extraChannels) {
-    host::NoteSoundCall("load " + fileName);
+    pc::NoteSoundCall("load " + fileName);
     if (!kit.started) KitFailure(KitError::CHANNELS_NOT_OPEN);
     if (extraChannels < 0 || extraChannels > MAX_EXTRA_CHANNELS) KitFailure(KitError::INVALID_ARGUMENTS);
     std::vector<uint8_t> bytes;
@@ -139,27 +139,27 @@ ModuleHandle LoadAndPlayModule(const std::string& fileName, int extraChannels) {
     const ModuleCheck check = CheckModule(bytes.data(), bytes.size());
     FailIf(check.error);
     const bool vblank = kit.settings.modSpeedOnly && check.format == ModuleFormat::MOD;
-    FailIf(KitErrorOf(host::PlayModule(bytes.data(), bytes.size(), vblank, extraChannels)));
+    FailIf(KitErrorOf(pc::PlayModule(bytes.data(), bytes.size(), vblank, extraChannels)));
     kit.module = ++kit.lastHandle;
     return kit.module;
 }
 
 void StopAndFreeModule(ModuleHandle handle) {
-    host::NoteSoundCall("stop");
+    pc::NoteSoundCall("stop");
     if (handle == 0 || handle != kit.module) KitFailure(KitError::INVALID_ARGUMENTS);
-    host::StopModule();
+    pc::StopModule();
     kit.module = 0;
 }
 
 void ShutDownSoundKit() {
-    host::NoteSoundCall("shutdown");
+    pc::NoteSoundCall("shutdown");
     if (kit.module != 0) {
-        host::StopModule();
+        pc::StopModule();
         kit.module = 0;
     }
     if (!kit.started) return;
     kit.started = false;
-    const int error = host::CloseSoundOutput();
+    const int error = pc::CloseSoundOutput();
     if (error != 0) ShutdownFailure(error == ENOSPC ? KitError::DISK_FULL : KitError::UNABLE_TO_WRITE_FILE);
 }
 

@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "session/session.h"
+
 namespace music {
 
-// The kit's handle of a loaded module; 0 is none.
-using ModuleHandle = int;
+using session::ModuleHandle;
 
 // Device by detection, port, IRQ and DMA unset, 44,100 Hz, the device's
 // own output mode.

@@ -8,11 +8,12 @@
 #include "display/crunched.h"
 #include "display/palette.h"
 #include "display/vga_setup.h"
-#include "host/host.h"
-#include "menus/main_menu.h"
+#include "ending/exit_program.h"
 #include "music/music_control.h"
+#include "pc/host.h"
+#include "sections/main_menu.h"
+#include "session/session.h"
 #include "shell/credits.h"
-#include "shell/session.h"
 
 namespace shell {
 namespace {
@@ -21,13 +22,8 @@ constexpr int INTRO_HOLD_MS = 400;
 
 }  // namespace
 
-SessionState& Session() {
-    static SessionState session;
-    return session;
-}
-
 bool SkipsCredits() {
-    const std::string first = host::Parameter(1);
+    const std::string first = pc::Parameter(1);
     return first == "/NS" || first == "/ns" || first == "/Ns";
 }
 
@@ -77,27 +73,21 @@ void RunCreditsTicker(std::string_view text) {
     }
 }
 
-void ExitProgram() {
-    music::ReleaseSound();
-    Session().screenBuffer.reset();
-    host::Terminate(0);
-}
-
 void RunMagazine() {
-    SessionState& session = Session();
+    session::SessionState& session = session::Session();
     display::InitConsole();
     music::AskForMusic();
     display::LoadGaugeGlyphs();
     display::SetEightDotCells();
     ShowIntro();
-    session.screenBuffer = std::make_unique<uint8_t[]>(SCREEN_BUFFER_BYTES);
-    menus::RunMainMenu();
+    session.screenBuffer = std::make_unique<uint8_t[]>(session::SCREEN_BUFFER_BYTES);
+    sections::RunMainMenu();
     ShowExitScreen();
     const std::string credits = BuildCreditsText();
     display::SetForeground(7);
     if (!SkipsCredits()) RunCreditsTicker(credits);
     display::MoveCursor(1, 20);
-    ExitProgram();
+    ending::ExitProgram();
 }
 
 }  // namespace shell

@@ -19,7 +19,4 @@ void RunCreditsTicker(std::string_view text);
 // True when the first parameter asks to skip the credits ticker.
 bool SkipsCredits();
 
-// Releases the sound kit and ScreenBuffer, ends the process with code 0.
-[[noreturn]] void ExitProgram();
-
 }  // namespace shell

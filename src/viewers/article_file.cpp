@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "display/console.h"
-#include "host/host.h"
-#include "shell/lifecycle.h"
-#include "shell/runtime_error.h"
-#include "shell/session.h"
+#include "ending/exit_program.h"
+#include "ending/runtime_error.h"
+#include "pc/host.h"
+#include "session/session.h"
 #include "viewers/dos_text.h"
 
 namespace viewers {
 namespace {
 
-constexpr shell::CodeLocation OPEN_LOCATION{0x0001, 0x1A3C};
-constexpr shell::CodeLocation READ_LOCATION{0x0001, 0x1AF2};
-constexpr shell::CodeLocation COUNT_LOCATION{0x0001, 0x1B4D};
+constexpr ending::CodeLocation OPEN_LOCATION{0x0001, 0x1A3C};
+constexpr ending::CodeLocation READ_LOCATION{0x0001, 0x1AF2};
+constexpr ending::CodeLocation COUNT_LOCATION{0x0001, 0x1B4D};
 
 ArticleRecord loadedArticle;
 
@@ -36,7 +36,7 @@ void ReadLines(DosTextReader& reader, int count, ArticleRecord& record) {
     display::SetForeground(7);
     display::WriteText("Article Missing!");
     display::EndLine();
-    shell::ExitProgram();
+    ending::ExitProgram();
 }
 
 }  // namespace
@@ -74,9 +74,9 @@ LookupResult LookUpArticle(std::FILE* file, uint8_t number, ArticleRecord& recor
 
 void LoadArticle(uint8_t number) {
     int dosError = 0;
-    std::FILE* file = host::OpenDataFile(ARTICLE_FILE, dosError);
-    if (!file) shell::RunTimeError(dosError, OPEN_LOCATION, ARTICLE_FILE);
-    shell::SessionState& session = shell::Session();
+    std::FILE* file = pc::OpenDataFile(ARTICLE_FILE, dosError);
+    if (!file) ending::RunTimeError(dosError, OPEN_LOCATION, ARTICLE_FILE);
+    session::SessionState& session = session::Session();
     const LookupResult result = LookUpArticle(file, number, loadedArticle, session.title, session.author);
     std::fclose(file);
     switch (result) {
@@ -85,9 +85,9 @@ void LoadArticle(uint8_t number) {
     case LookupResult::MISSING:
         ArticleMissing();
     case LookupResult::BAD_COUNT:
-        shell::RunTimeError(shell::IO_INVALID_NUMERIC_FORMAT, COUNT_LOCATION, ARTICLE_FILE);
+        ending::RunTimeError(ending::IO_INVALID_NUMERIC_FORMAT, COUNT_LOCATION, ARTICLE_FILE);
     case LookupResult::READ_ERROR:
-        shell::RunTimeError(shell::IO_DISK_READ_ERROR, READ_LOCATION, ARTICLE_FILE);
+        ending::RunTimeError(ending::IO_DISK_READ_ERROR, READ_LOCATION, ARTICLE_FILE);
     }
 }
 

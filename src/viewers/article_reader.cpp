@@ -10,7 +10,7 @@
 #include "display/vga_setup.h"
 #include "menus/menu_engine.h"
 #include "menus/menu_tables.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "viewers/article_file.h"
 
 namespace viewers {
@@ -89,7 +89,7 @@ void RevealFirstPage() {
 }
 
 void CloseReader() {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     display::FadeOut(1);
     display::ClearScreen();
     display::DrawCrunched(assets::MenuScreen);
@@ -169,7 +169,7 @@ void RedrawArticleWindow(ReaderState& reader) {
 }
 
 void ShowArticle() {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     display::GlowDown(display::MENU_ENTRY_HIGHLIGHT, 5);
     display::GlowDown(display::MENU_ENTRY_NORMAL, 5);
     WipeInHeader();

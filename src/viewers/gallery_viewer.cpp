@@ -10,10 +10,10 @@
 #include "display/console.h"
 #include "display/crunched.h"
 #include "display/palette.h"
-#include "host/host.h"
+#include "ending/runtime_error.h"
 #include "menus/menu_tables.h"
-#include "shell/runtime_error.h"
-#include "shell/session.h"
+#include "pc/host.h"
+#include "session/session.h"
 
 namespace viewers {
 namespace {
@@ -25,11 +25,11 @@ constexpr uint8_t KEY_ESC = 27;
 constexpr uint8_t CAPTION_ROW = 22;
 constexpr uint8_t TITLE_COLUMN = 16;
 constexpr uint8_t CREDIT_COLUMN = 51;
-constexpr shell::CodeLocation OPEN_LOCATION{0x0002, 0x03A1};
-constexpr shell::CodeLocation SIZE_LOCATION{0x0002, 0x03C4};
-constexpr shell::CodeLocation SEEK_LOCATION{0x0002, 0x03E9};
-constexpr shell::CodeLocation READ_LOCATION{0x0002, 0x0410};
-constexpr shell::CodeLocation CLOSE_LOCATION{0x0002, 0x0433};
+constexpr ending::CodeLocation OPEN_LOCATION{0x0002, 0x03A1};
+constexpr ending::CodeLocation SIZE_LOCATION{0x0002, 0x03C4};
+constexpr ending::CodeLocation SEEK_LOCATION{0x0002, 0x03E9};
+constexpr ending::CodeLocation READ_LOCATION{0x0002, 0x0410};
+constexpr ending::CodeLocation CLOSE_LOCATION{0x0002, 0x0433};
 
 struct ViewerState {
     int16_t rowCount = 0;
@@ -38,7 +38,7 @@ struct ViewerState {
 };
 
 void ShowFrame() {
-    shell::SessionState& session = shell::Session();
+    session::SessionState& session = session::Session();
     display::FadeOut(5);
     display::ClearScreen();
     display::DrawCrunched(assets::ViewerFooter);
@@ -57,19 +57,19 @@ void ShowFrame() {
 uint16_t ReadScreen(const std::string& path, int screen) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        shell::RunTimeError(errno == ENOENT ? shell::IO_FILE_NOT_FOUND : shell::IO_ACCESS_DENIED,
-                            OPEN_LOCATION, path);
+        ending::RunTimeError(errno == ENOENT ? ending::IO_FILE_NOT_FOUND : ending::IO_ACCESS_DENIED,
+                             OPEN_LOCATION, path);
     if (std::fseek(file, 0, SEEK_END) != 0)
-        shell::RunTimeError(shell::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
+        ending::RunTimeError(ending::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
     const long size = std::ftell(file);
-    if (size < 0) shell::RunTimeError(shell::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
+    if (size < 0) ending::RunTimeError(ending::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
     const long position = size - GalleryOffsetFromEnd(screen);
     if (position >= 0 && std::fseek(file, position, SEEK_SET) != 0)
-        shell::RunTimeError(shell::IO_DISK_READ_ERROR, SEEK_LOCATION, path);
+        ending::RunTimeError(ending::IO_DISK_READ_ERROR, SEEK_LOCATION, path);
     const auto wanted = static_cast<uint16_t>(assets::ScreenSizeTable[screen - 1] & 0xFFFF);
-    const std::size_t got = std::fread(shell::Session().screenBuffer.get(), 1, wanted, file);
-    if (std::ferror(file)) shell::RunTimeError(shell::IO_DISK_READ_ERROR, READ_LOCATION, path);
-    if (std::fclose(file) != 0) shell::RunTimeError(shell::IO_DISK_READ_ERROR, CLOSE_LOCATION, path);
+    const std::size_t got = std::fread(session::Session().screenBuffer.get(), 1, wanted, file);
+    if (std::ferror(file)) ending::RunTimeError(ending::IO_DISK_READ_ERROR, READ_LOCATION, path);
+    if (std::fclose(file) != 0) ending::RunTimeError(ending::IO_DISK_READ_ERROR, CLOSE_LOCATION, path);
     return static_cast<uint16_t>(got);
 }
 
@@ -96,7 +96,7 @@ void CloseViewer() {
     display::FadeOut(5);
     display::ClearScreen();
     display::DrawCrunched(assets::MenuScreen);
-    menus::DrawSectionList(shell::Session().section);
+    menus::DrawSectionList(session::Session().section);
     display::FadeIn(5);
 }
 
@@ -110,16 +110,16 @@ int32_t GalleryOffsetFromEnd(int n) {
 }
 
 void CopyGalleryRow(int i, int r) {
-    const uint8_t* from = shell::Session().screenBuffer.get() + (r - 1) * ROW_BYTES;
+    const uint8_t* from = session::Session().screenBuffer.get() + (r - 1) * ROW_BYTES;
     std::memcpy(display::TextScreen() + display::CellOffset(1, i + 1), from, ROW_BYTES);
 }
 
 void ShowGalleryScreen() {
-    ShowGalleryScreenFrom(host::ProgramFilePath());
+    ShowGalleryScreenFrom(pc::ProgramFilePath());
 }
 
 void ShowGalleryScreenFrom(const std::string& storePath) {
-    const int screen = shell::Session().galleryScreen;
+    const int screen = session::Session().galleryScreen;
     ShowFrame();
     ViewerState view;
     view.bytesRead = ReadScreen(storePath, screen);

@@ -1,13 +1,6 @@
 #include "support/presenter_support.h"
 
-// gtest first: Xlib defines macros (None, Bool) that clash with it.
-#include <gtest/gtest.h>
-// clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-// clang-format on
 #include <fcntl.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -16,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <thread>
 
@@ -35,15 +27,20 @@ std::set<pid_t>& Groups() {
     return groups;
 }
 
-// In a freshly forked child: a group of its own (so the program and whatever
-// it starts end together) that dies with the test process, however that ends.
-void DetachChild() {
-    setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+int StatusOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
 }
 
-pid_t Forked(pid_t pid) {
-    if (pid > 0) {
+}  // namespace
+
+pid_t ForkChild() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+    } else if (pid > 0) {
         setpgid(pid, pid);  // both sides, so it holds before either runs on
         Groups().insert(pid);
     }
@@ -53,14 +50,6 @@ pid_t Forked(pid_t pid) {
 void EndGroup(pid_t pid) {
     if (Groups().erase(pid)) kill(-pid, SIGKILL);
 }
-
-int StatusOf(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
-}
-
-}  // namespace
 
 bool HaveTool(const std::string& name) {
     return !ToolPath(name).empty();
@@ -101,9 +90,8 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 Child Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const std::string& workDir, const std::string& outPath, const std::string& errPath) {
     Child child;
-    child.pid = Forked(fork());
+    child.pid = ForkChild();
     if (child.pid != 0) return child;
-    DetachChild();
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -206,218 +194,6 @@ std::string ForegroundOf(const std::string& capture, const std::string& text) {
         i = end;
     }
     return foreground;
-}
-
-// --- X ---------------------------------------------------------------------
-
-XServer StartXvfb(int width, int height) {
-    XServer server;
-    int fds[2];
-    if (pipe(fds) != 0) return server;
-    server.pid = Forked(fork());
-    if (server.pid == 0) {
-        DetachChild();
-        close(fds[0]);
-        dup2(fds[1], 3);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    char number[16] = {};
-    std::size_t got = 0;
-    while (got < sizeof number - 1) {
-        const ssize_t n = read(fds[0], number + got, sizeof number - 1 - got);
-        if (n <= 0 || std::strchr(number, '\n')) break;
-        got += static_cast<std::size_t>(n);
-    }
-    close(fds[0]);
-    if (number[0] >= '0' && number[0] <= '9') server.display = ":" + std::to_string(std::atoi(number));
-    return server;
-}
-
-void StopXvfb(XServer& server) {
-    if (server.pid <= 0) return;
-    kill(server.pid, SIGTERM);
-    int status = 0;
-    waitpid(server.pid, &status, 0);
-    EndGroup(server.pid);
-    server.pid = -1;
-}
-
-namespace {
-
-// Xlib's default handler ends the whole test binary on any error. Errors
-// while reading a window back (it may be unmapped and mapped again by a full
-// screen toggle) make that read come back empty; any other one fails the test.
-bool tolerateXErrors = false;
-bool sawXError = false;
-
-int OnXError(Display* d, XErrorEvent* error) {
-    sawXError = true;
-    if (tolerateXErrors) return 0;
-    char text[256] = {};
-    XGetErrorText(d, error->error_code, text, sizeof text);
-    ADD_FAILURE() << "X error: " << text << " (request " << static_cast<int>(error->request_code) << ")";
-    return 0;
-}
-
-Display* OpenDisplay(const std::string& display) {
-    static const bool installed = (XSetErrorHandler(OnXError), true);
-    (void)installed;
-    return XOpenDisplay(display.c_str());
-}
-
-bool Viewable(Display* d, ::Window window) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-// Depth first: a window manager puts the program's window inside a frame.
-unsigned long FindNamed(Display* d, ::Window window, const std::string& name) {
-    char* title = nullptr;
-    if (XFetchName(d, window, &title) && title) {
-        const bool match = name == title;
-        XFree(title);
-        if (match) return window;
-    }
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    unsigned long found = 0;
-    if (XQueryTree(d, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) found = FindNamed(d, children[i], name);
-        if (children) XFree(children);
-    }
-    return found;
-}
-
-}  // namespace
-
-unsigned long FindWindow(const std::string& display, const std::string& name) {
-    Display* d = OpenDisplay(display);
-    if (!d) return 0;
-    const unsigned long found = FindNamed(d, DefaultRootWindow(d), name);
-    XCloseDisplay(d);
-    return found;
-}
-
-bool WindowViewable(const std::string& display, unsigned long window) {
-    Display* d = OpenDisplay(display);
-    if (!d) return false;
-    tolerateXErrors = true;
-    const bool viewable = Viewable(d, window);
-    XSync(d, False);
-    tolerateXErrors = false;
-    XCloseDisplay(d);
-    return viewable;
-}
-
-namespace {
-
-void CopyImage(XImage* image, Picture& picture) {
-    picture.width = image->width;
-    picture.height = image->height;
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
-                        image->blue_mask == 0xFF;
-    for (int y = 0; y < picture.height; ++y) {
-        uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
-        if (direct) {
-            std::memcpy(out, image->data + static_cast<std::size_t>(y) * image->bytes_per_line,
-                        static_cast<std::size_t>(picture.width) * 4);
-            for (int x = 0; x < picture.width; ++x) out[x] &= 0xFFFFFF;
-            continue;
-        }
-        for (int x = 0; x < picture.width; ++x)
-            out[x] = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-    }
-}
-
-}  // namespace
-
-Picture CaptureWindow(const std::string& display, unsigned long window) {
-    Picture picture;
-    Display* d = OpenDisplay(display);
-    if (!d) return picture;
-    tolerateXErrors = true;
-    sawXError = false;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable) {
-        XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image && !sawXError) CopyImage(image, picture);
-        if (image) XDestroyImage(image);
-    }
-    XSync(d, False);
-    tolerateXErrors = false;
-    XCloseDisplay(d);
-    return picture;
-}
-
-bool WindowManagerRunning(const std::string& display) {
-    Display* d = OpenDisplay(display);
-    if (!d) return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    const bool running = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
-                                            &type, &format, &count, &after, &data) == Success &&
-                         count > 0;
-    if (data) XFree(data);
-    XCloseDisplay(d);
-    return running;
-}
-
-void WindowSize(const std::string& display, unsigned long window, int& width, int& height) {
-    width = height = 0;
-    Display* d = OpenDisplay(display);
-    if (!d) return;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(d, window, &attributes)) {
-        width = attributes.width;
-        height = attributes.height;
-    }
-    XCloseDisplay(d);
-}
-
-void CloseWindow(const std::string& display, unsigned long window) {
-    Display* d = OpenDisplay(display);
-    if (!d) return;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &event);
-    XFlush(d);
-    XCloseDisplay(d);
-}
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] =
-            static_cast<uint32_t>(bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2]);
-    return picture;
 }
 
 }  // namespace testing_support

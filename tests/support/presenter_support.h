@@ -1,5 +1,5 @@
-// Running the real program in a real terminal (tmux) or window (Xvfb) and
-// looking at what a person would see there.
+// Running the real program as a child process or in a real terminal (tmux)
+// and looking at what a person would see there.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +24,13 @@ std::string ShellQuoted(const std::string& text);
 // Polls until done() or the time is up; returns done().
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                std::chrono::milliseconds step = std::chrono::milliseconds(50));
+
+// fork() for a child that the test ends: in a process group of its own
+// (so whatever it starts ends with it), killed with the test process
+// however that ends, and ended by EndAllChildren.
+pid_t ForkChild();
+// Kills a child's process group if it is still registered.
+void EndGroup(pid_t pid);
 
 // A child process with its output in files.
 struct Child {
@@ -64,39 +71,5 @@ void ResizeWindow(const Tmux& tmux, int width, int height);
 // line that holds it, as its SGR parameters ("2;r;g;b", "5;n" or "3n"/"9n"),
 // "default", or "" when text is not there.
 std::string ForegroundOf(const std::string& capture, const std::string& text);
-
-// --- X ---------------------------------------------------------------------
-
-struct XServer {
-    pid_t pid = -1;
-    std::string display;  // ":N"
-};
-
-// Xvfb on a free display number, one screen of width x height.
-XServer StartXvfb(int width, int height);
-void StopXvfb(XServer& server);
-
-// A window with this name (a top-level one, or inside a window manager's
-// frame), or 0.
-unsigned long FindWindow(const std::string& display, const std::string& name);
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB
-    uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-// True once the window is mapped and can be read back.
-bool WindowViewable(const std::string& display, unsigned long window);
-// The window's pixels; empty while it is not viewable.
-Picture CaptureWindow(const std::string& display, unsigned long window);
-// An EWMH window manager has announced itself on the display.
-bool WindowManagerRunning(const std::string& display);
-void WindowSize(const std::string& display, unsigned long window, int& width, int& height);
-
-// What a window manager's close button does: WM_DELETE_WINDOW.
-void CloseWindow(const std::string& display, unsigned long window);
-
-Picture ReadPng(const std::string& path);
 
 }  // namespace testing_support

@@ -35,7 +35,7 @@ bool LoadPicture(const std::string& path, Picture& picture, std::string& error);
 std::string RawScreenBytes(const Picture& picture);
 
 // A C++ source defining one constant byte string with the given length:
-//   extern const display::CrunchedScreen NAME{DATA, LENGTH};  (crunched)
+//   extern const assets::CrunchedScreen NAME{DATA, LENGTH};  (crunched)
 //   extern const uint8_t NAME[LENGTH];                         (raw)
 std::string CrunchedScreenSource(const std::string& name, const std::string& bytes);
 std::string RawImageSource(const std::string& name, const std::string& bytes);

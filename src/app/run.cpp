@@ -1,0 +1,115 @@
+#include "app/run.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/dump.h"
+#include "app/options.h"
+#include "pc/file_io.h"
+#include "pc/machine.h"
+
+namespace app {
+using namespace pc;
+namespace {
+
+// Output files are written at the end; find out now whether they can be.
+bool CheckWritable(const std::string& path, std::string& error) {
+    if (path.empty()) return true;
+    const std::string staging = StagingPath(path);
+    std::FILE* file = std::fopen(staging.c_str(), "a");
+    if (!file) {
+        error = "glimmox: cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    DiscardStaged(staging, path);
+    return true;
+}
+
+bool ChoosePresenter(const HostOptions& options, const Presenter*& chosen, std::string& error) {
+    chosen = nullptr;
+    switch (options.display) {
+    case DisplayKind::HEADLESS:
+        return true;
+    case DisplayKind::WINDOW:
+    case DisplayKind::TERMINAL: {
+        const char* name = options.display == DisplayKind::WINDOW ? "window" : "terminal";
+        chosen = FindPresenter(name);
+        if (!chosen) error = std::string("glimmox: this build has no ") + name + " presenter";
+        return chosen != nullptr;
+    }
+    case DisplayKind::AUTOMATIC:
+        for (const char* name : {"window", "terminal"}) {
+            const Presenter* p = FindPresenter(name);
+            if (p && p->available && p->available()) {
+                chosen = p;
+                return true;
+            }
+        }
+        error =
+            "glimmox: nowhere to show the magazine (no window system answers and this is not a "
+            "terminal); to run it without a screen use --display=headless";
+        return false;
+    }
+    return false;
+}
+
+void WriteReports(const Machine& m, bool keysUsedUp, int exitCode) {
+    if (!m.options.dumpPath.empty()) WriteFileWhole(m.options.dumpPath, DumpJson(m, keysUsedUp, exitCode));
+    if (!m.options.screenshotPath.empty()) WriteScreenshot(m, m.options.screenshotPath);
+}
+
+}  // namespace
+
+int Run(int argc, char** argv, void (*magazine)()) {
+    HostOptions options;
+    std::string error;
+    if (!ParseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("glimmox 1.0.0 (issue #1)");
+        return 0;
+    }
+    const Presenter* presenter = nullptr;
+    for (const std::string* path :
+         {&options.dumpPath, &options.screenshotPath, &options.tracePath, &options.audioPath})
+        if (!CheckWritable(*path, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    if (!ChoosePresenter(options, presenter, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (options.clock == ClockKind::DEFAULT) options.clock = presenter ? ClockKind::REAL : ClockKind::VIRTUAL;
+    InitMachine(options);
+    Machine& m = TheMachine();
+    m.writeReports = WriteReports;
+    if (!options.tracePath.empty() && !OpenTrace(m.trace, options.tracePath)) {
+        std::fprintf(stderr, "glimmox: cannot write %s\n", options.tracePath.c_str());
+        return 2;
+    }
+    if (presenter) {
+        if (!presenter->open(m, error)) {
+            std::fprintf(stderr, "glimmox: %s\n", error.c_str());
+            CloseTrace(m.trace);
+            return 2;
+        }
+        m.presenter = presenter;
+        m.moreKeysMayCome = true;
+    }
+    CatchEndSignals();
+    magazine();
+    EndRun(false, 0);
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// What the machine is told at power-on: how it shows itself, which clock it
+// keeps, what it reports at the end. The command line fills it in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pc/keys.h"
+
+namespace pc {
+
+enum class DisplayKind { AUTOMATIC, HEADLESS, WINDOW, TERMINAL };
+enum class ClockKind { DEFAULT, VIRTUAL, REAL };
+
+struct HostOptions {
+    DisplayKind display = DisplayKind::AUTOMATIC;
+    ClockKind clock = ClockKind::DEFAULT;
+    std::vector<KeyEvent> keys;
+    std::string dumpPath;
+    std::string screenshotPath;
+    std::string tracePath;
+    std::string audioPath;
+    int volume = 100;
+    int separation = 70;
+    std::string interpolation = "spline";
+    std::string colors;  // terminal: "24bit", "256", "16" or empty for automatic
+    bool squarePixels = false;
+    bool integerScale = false;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> magazineParameters;  // parameter 0 first
+};
+
+}  // namespace pc

@@ -1,0 +1,61 @@
+// The machine's presenters, its signals and its one way out.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+std::vector<Presenter>& Registry() {
+    static std::vector<Presenter> presenters;
+    return presenters;
+}
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+void OnSignal(int signal) {
+    pendingSignal = signal;
+}
+
+}  // namespace
+
+void RegisterPresenter(const Presenter& presenter) {
+    Registry().push_back(presenter);
+}
+
+const Presenter* FindPresenter(const std::string& name) {
+    for (const Presenter& p : Registry())
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
+void CatchEndSignals() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
+}
+
+int PendingSignal() {
+    return pendingSignal;
+}
+
+void EndIfSignalled() {
+    if (pendingSignal) EndRun(false, 128 + pendingSignal);
+}
+
+void EndRun(bool keysUsedUp, int exitCode) {
+    Machine& m = TheMachine();
+    if (m.ending) std::_Exit(exitCode);
+    m.ending = true;
+    TraceLine(m.trace, ClockMs(m.clock), keysUsedUp ? "end keys" : "end exit " + std::to_string(exitCode));
+    CloseTrace(m.trace);
+    if (m.writeReports) m.writeReports(m, keysUsedUp, exitCode);
+    for (auto hook = m.releaseHooks.rbegin(); hook != m.releaseHooks.rend(); ++hook) (*hook)();
+    m.releaseHooks.clear();
+    if (m.presenter && m.presenter->close) m.presenter->close(m);
+    std::fflush(stdout);
+    std::exit(exitCode);
+}
+
+}  // namespace pc

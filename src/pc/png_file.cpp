@@ -1,0 +1,63 @@
+#include "pc/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "pc/file_io.h"
+
+namespace pc {
+namespace {
+
+struct PngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriter() { png_destroy_write_struct(&png, &info); }
+};
+
+bool WriteRows(std::FILE* file, const uint32_t* pixels, int width, int height, int scaleX, int scaleY) {
+    PngWriter writer;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!writer.png) return false;
+    writer.info = png_create_info_struct(writer.png);
+    if (!writer.info) return false;
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * scaleX * 3);
+    if (setjmp(png_jmpbuf(writer.png))) return false;
+    png_init_io(writer.png, file);
+    png_set_IHDR(writer.png, writer.info, width * scaleX, height * scaleY, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer.png, writer.info);
+    for (int y = 0; y < height; ++y) {
+        png_byte* out = row.data();
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+            for (int s = 0; s < scaleX; ++s) {
+                *out++ = static_cast<png_byte>(p >> 16);
+                *out++ = static_cast<png_byte>(p >> 8);
+                *out++ = static_cast<png_byte>(p);
+            }
+        }
+        for (int s = 0; s < scaleY; ++s) png_write_row(writer.png, row.data());
+    }
+    png_write_end(writer.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, int scaleX,
+              int scaleY) {
+    const std::string staging = StagingPath(path);
+    std::FILE* file = std::fopen(staging.c_str(), "wb");
+    if (!file) return false;
+    const bool written = WriteRows(file, pixels, width, height, scaleX, scaleY);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        DiscardStaged(staging, path);
+        return false;
+    }
+    return CommitStaged(staging, path);
+}
+
+}  // namespace pc

@@ -1,0 +1,14 @@
+// PNG output of rendered frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// Writes width x height pixels (0x00RRGGBB), each drawn as scaleX x scaleY
+// pixels, as an RGB PNG; whole or not at all. False on failure.
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, int scaleX = 1,
+              int scaleY = 1);
+
+}  // namespace pc

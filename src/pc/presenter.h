@@ -1,0 +1,34 @@
+// A presenter shows the emulated adapter somewhere (a window, a terminal)
+// and feeds the key queue. The host calls it inside its waits and key reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+struct Machine;
+
+struct Presenter {
+    const char* name = "";
+    // Can it run here at all (a display server answers, stdin is a tty)?
+    bool (*available)() = nullptr;
+    // Sets up; false with a message when it cannot.
+    bool (*open)(Machine& machine, std::string& error) = nullptr;
+    // Shows the adapter when it changed, takes input into the key queue,
+    // and returns at deadlineNs (steady clock), or earlier when untilKey and
+    // a key or a break request has arrived.
+    void (*pump)(Machine& machine, int64_t deadlineNs, bool untilKey) = nullptr;
+    // How long a loop that polls an empty key queue rests between polls;
+    // pump ends the rest as soon as a key comes. 0: no rest.
+    int64_t idleRestNs = 0;
+    // Gives back the window or terminal; prints the last screen where the
+    // presenter's surface does not keep it.
+    void (*close)(Machine& machine) = nullptr;
+};
+
+// Presenters register themselves at start-up (static registrars).
+void RegisterPresenter(const Presenter& presenter);
+const Presenter* FindPresenter(const std::string& name);
+
+}  // namespace pc

@@ -1,0 +1,76 @@
+#include "pc/render.h"
+
+#include <array>
+
+#include "pc/device.h"
+#include "pc/vga_tables.h"
+
+namespace pc {
+namespace {
+
+constexpr int CURSOR_FIRST_LINE = 13;
+constexpr int CURSOR_LAST_LINE = 14;
+
+// Line-graphics codes whose eighth dot column repeats into the ninth.
+constexpr bool RepeatsNinthColumn(uint8_t code) {
+    return code >= 0xC0 && code <= 0xDF;
+}
+
+std::array<uint32_t, 16> TextColours(const uint8_t* dac) {
+    std::array<uint32_t, 16> colours{};
+    for (int c = 0; c < 16; ++c) {
+        const uint8_t* e = dac + TEXT_COLOUR_TO_DAC[c] * 3;
+        colours[c] = (static_cast<uint32_t>(Expand6To8(e[0])) << 16) |
+                     (static_cast<uint32_t>(Expand6To8(e[1])) << 8) | Expand6To8(e[2]);
+    }
+    return colours;
+}
+
+void DrawCell(const CellView& view, const std::array<uint32_t, 16>& colours, int column, int row,
+              uint32_t* pixels) {
+    const int stride = FrameWidth(view.cellWidth);
+    const uint8_t* cell = view.cells + row * ROW_BYTES + column * 2;
+    const uint8_t code = cell[0];
+    const uint8_t attr = cell[1];
+    const uint32_t bg = colours[(attr >> 4) & 7];
+    const uint32_t fg = colours[attr & 0x0F];
+    const bool hidden = (attr & 0x80) && !view.blinkVisible;
+    const bool cursorHere = column + 1 == view.cursorColumn && row + 1 == view.cursorRow;
+    const uint8_t* glyph = view.font + code * GLYPH_HEIGHT;
+    uint32_t* out = pixels + row * GLYPH_HEIGHT * stride + column * view.cellWidth;
+    for (int line = 0; line < GLYPH_HEIGHT; ++line, out += stride) {
+        unsigned bits = hidden ? 0 : glyph[line];
+        if (cursorHere && line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE) bits = 0xFF;
+        for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
+        if (view.cellWidth == 9) {
+            const bool ninth = (cursorHere && line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE) ||
+                               (RepeatsNinthColumn(code) && (bits & 1));
+            out[8] = ninth ? fg : bg;
+        }
+    }
+}
+
+}  // namespace
+
+void RenderCells(const CellView& view, uint32_t* pixels) {
+    const auto colours = TextColours(view.dac);
+    for (int row = 0; row < view.rows; ++row)
+        for (int column = 0; column < SCREEN_COLUMNS; ++column) DrawCell(view, colours, column, row, pixels);
+}
+
+void RenderDevice(const TextDevice& device, std::vector<uint32_t>& pixels, bool blinkVisible,
+                  bool cursorVisible) {
+    CellView view;
+    view.cells = device.cells.data();
+    view.rows = SCREEN_ROWS;
+    view.font = device.font.data();
+    view.dac = device.dac.data();
+    view.cellWidth = device.cellWidth;
+    view.blinkVisible = blinkVisible;
+    view.cursorColumn = cursorVisible ? device.cursorColumn : 0;
+    view.cursorRow = cursorVisible ? device.cursorRow : 0;
+    pixels.resize(static_cast<std::size_t>(FrameWidth(view.cellWidth)) * FRAME_HEIGHT);
+    RenderCells(view, pixels.data());
+}
+
+}  // namespace pc

@@ -1,0 +1,45 @@
+// The host's sound device behind the sound-output operations of host.h:
+// libxmp mixes; a platform's sound card pulls the mix from its own thread,
+// or the --audio recording takes it in step with the clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pc/host.h"
+
+namespace pc {
+
+struct Machine;
+
+// A platform's audio output. open starts pulling MixForCard from the
+// card's own thread (false when there is no card); close stops it and
+// returns only when the thread no longer mixes.
+struct SoundCard {
+    bool (*open)(const SoundFormat& format, int bufferFrames) = nullptr;
+    void (*close)() = nullptr;
+};
+
+// The card this build has (one at most; none: the music plays to nobody).
+void RegisterSoundCard(const SoundCard& card);
+
+// For the card's thread: the next bytes of the mix, or silence.
+void MixForCard(uint8_t* buffer, int bytes);
+
+// Forgets any earlier device; with --audio, starts the recording's clock.
+void InitSoundDevice(Machine& machine);
+
+// The clock moved on: the recording takes its share of samples up to now.
+void SoundClockAdvanced();
+
+// The host key that mutes and unmutes the music (presenters call it).
+void ToggleSoundMute();
+
+// The sample frames the recording holds for a clock time: its share of
+// the mixing rate, rounded down, so consecutive waits add up exactly.
+int64_t FramesAtClock(int64_t clockNs, int rate);
+
+// A WAV file's 44-byte header for PCM data of this size.
+std::string WavHeader(const SoundFormat& format, uint32_t dataBytes);
+
+}  // namespace pc

@@ -1,0 +1,127 @@
+#include "pc/term_colour.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "pc/vga_tables.h"
+
+namespace pc {
+namespace {
+
+constexpr std::array<int, 6> CUBE_LEVELS = {0, 95, 135, 175, 215, 255};
+
+// The 16 ANSI colours as a VGA shows them; terminals differ, these are the
+// colours the magazine was drawn in.
+constexpr std::array<uint32_t, 16> ANSI_COLOURS = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+
+int Red(uint32_t rgb) {
+    return static_cast<int>((rgb >> 16) & 0xFF);
+}
+int Green(uint32_t rgb) {
+    return static_cast<int>((rgb >> 8) & 0xFF);
+}
+int Blue(uint32_t rgb) {
+    return static_cast<int>(rgb & 0xFF);
+}
+
+// Squared distance weighted for the eye ("redmean"), good enough to tell
+// which of a few colours a DAC entry looks most like.
+long Distance(uint32_t a, uint32_t b) {
+    const long meanRed = (Red(a) + Red(b)) / 2;
+    const long dr = Red(a) - Red(b), dg = Green(a) - Green(b), db = Blue(a) - Blue(b);
+    return (((512 + meanRed) * dr * dr) >> 8) + 4 * dg * dg + (((767 - meanRed) * db * db) >> 8);
+}
+
+int NearestCubeLevel(int v) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (std::abs(CUBE_LEVELS[i] - v) < std::abs(CUBE_LEVELS[best] - v)) best = i;
+    return best;
+}
+
+uint32_t Rgb(int r, int g, int b) {
+    return static_cast<uint32_t>((r << 16) | (g << 8) | b);
+}
+
+bool Contains(const char* text, std::string_view word) {
+    return text && std::string_view(text).find(word) != std::string_view::npos;
+}
+
+}  // namespace
+
+ColourDepth ChooseColourDepth(const std::string& option, const char* colorterm, const char* term) {
+    if (option == "24bit") return ColourDepth::TRUE_COLOUR;
+    if (option == "256") return ColourDepth::PALETTE_256;
+    if (option == "16") return ColourDepth::PALETTE_16;
+    if (colorterm && (std::string_view(colorterm) == "truecolor" || std::string_view(colorterm) == "24bit"))
+        return ColourDepth::TRUE_COLOUR;
+    if (Contains(term, "256") || Contains(term, "direct")) return ColourDepth::PALETTE_256;
+    return ColourDepth::PALETTE_16;
+}
+
+uint32_t DacColour(const uint8_t* dac, int entry) {
+    const uint8_t* e = dac + entry * 3;
+    return Rgb(Expand6To8(e[0]), Expand6To8(e[1]), Expand6To8(e[2]));
+}
+
+int Nearest256(uint32_t rgb) {
+    const int r = NearestCubeLevel(Red(rgb)), g = NearestCubeLevel(Green(rgb)),
+              b = NearestCubeLevel(Blue(rgb));
+    const int cube = 16 + 36 * r + 6 * g + b;
+    const long cubeDistance = Distance(rgb, Rgb(CUBE_LEVELS[r], CUBE_LEVELS[g], CUBE_LEVELS[b]));
+    const int mean = (Red(rgb) + Green(rgb) + Blue(rgb)) / 3;
+    int step = (mean - 3) / 10;  // greys 232-255 are 8, 18, ..., 238
+    step = step < 0 ? 0 : step > 23 ? 23 : step;
+    int bestGrey = step;
+    for (int s : {step - 1, step + 1})
+        if (s >= 0 && s <= 23 &&
+            Distance(rgb, Rgb(8 + 10 * s, 8 + 10 * s, 8 + 10 * s)) <
+                Distance(rgb, Rgb(8 + 10 * bestGrey, 8 + 10 * bestGrey, 8 + 10 * bestGrey)))
+            bestGrey = s;
+    const int g8 = 8 + 10 * bestGrey;
+    return Distance(rgb, Rgb(g8, g8, g8)) < cubeDistance ? 232 + bestGrey : cube;
+}
+
+int Nearest16(uint32_t rgb) {
+    int best = 0;
+    for (int i = 1; i < 16; ++i)
+        if (Distance(rgb, ANSI_COLOURS[i]) < Distance(rgb, ANSI_COLOURS[best])) best = i;
+    return best;
+}
+
+uint32_t TerminalColour(uint32_t rgb, ColourDepth depth) {
+    switch (depth) {
+    case ColourDepth::TRUE_COLOUR:
+        return rgb & 0xFFFFFF;
+    case ColourDepth::PALETTE_256:
+        return static_cast<uint32_t>(Nearest256(rgb));
+    case ColourDepth::PALETTE_16:
+        return static_cast<uint32_t>(Nearest16(rgb));
+    }
+    return 0;
+}
+
+void AppendColourParameters(std::string& out, uint32_t code, bool background, ColourDepth depth) {
+    switch (depth) {
+    case ColourDepth::TRUE_COLOUR:
+        out += background ? "48;2;" : "38;2;";
+        out +=
+            std::to_string(Red(code)) + ';' + std::to_string(Green(code)) + ';' + std::to_string(Blue(code));
+        return;
+    case ColourDepth::PALETTE_256:
+        out += background ? "48;5;" : "38;5;";
+        out += std::to_string(code);
+        return;
+    case ColourDepth::PALETTE_16: {
+        const int base = (background ? 40 : 30) + (code >= 8 ? 60 : 0);
+        out += std::to_string(base + static_cast<int>(code & 7));
+        return;
+    }
+    }
+}
+
+}  // namespace pc

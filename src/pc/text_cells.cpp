@@ -1,0 +1,44 @@
+#include "pc/text_cells.h"
+
+#include "pc/device.h"
+
+namespace pc {
+
+bool IsBlank(char32_t ch) {
+    return ch == U' ' || ch == 0xA0;
+}
+
+std::array<uint32_t, 16> TextColourCodes(const uint8_t* dac, ColourDepth depth) {
+    std::array<uint32_t, 16> codes{};
+    for (int c = 0; c < 16; ++c) codes[c] = TerminalColour(DacColour(dac, TEXT_COLOUR_TO_DAC[c]), depth);
+    return codes;
+}
+
+void BuildTermCells(const TextDevice& device, const GlyphTable& glyphs, ColourDepth depth, bool blinkVisible,
+                    TermCells& out) {
+    const auto codes = TextColourCodes(device.dac.data(), depth);
+    for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i) {
+        const uint8_t code = device.cells[i * 2];
+        const uint8_t attribute = device.cells[i * 2 + 1];
+        TermCell& cell = out[i];
+        cell.ch = (attribute & 0x80) && !blinkVisible ? U' ' : glyphs[code];
+        cell.bg = codes[(attribute >> 4) & 7];
+        cell.fg = IsBlank(cell.ch) ? ANY_COLOUR : codes[attribute & 15];
+    }
+}
+
+void AppendPen(std::string& out, TermPen& pen, const TermCell& cell, ColourDepth depth) {
+    std::string parameters;
+    if (!IsBlank(cell.ch) && cell.fg != pen.fg) {
+        AppendColourParameters(parameters, cell.fg, false, depth);
+        pen.fg = cell.fg;
+    }
+    if (cell.bg != pen.bg) {
+        if (!parameters.empty()) parameters += ';';
+        AppendColourParameters(parameters, cell.bg, true, depth);
+        pen.bg = cell.bg;
+    }
+    if (!parameters.empty()) out += "\x1B[" + parameters + "m";
+}
+
+}  // namespace pc

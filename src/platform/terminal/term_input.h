@@ -1,0 +1,31 @@
+// Terminal input bytes as PC keys: a pure decoder, so that it can be tested
+// with tables and fuzzed. Escape sequences that arrive in pieces are held
+// until they complete or until the escape timeout passes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/keys.h"
+
+namespace platform {
+
+// An Esc with nothing after it for this long is the Esc key itself.
+constexpr int64_t ESCAPE_TIMEOUT_NS = 25'000'000;
+
+struct InputDecoder {
+    std::string pending;         // bytes of an incomplete sequence
+    int64_t pendingSinceNs = 0;  // when its first byte arrived
+};
+
+// Takes the bytes that arrived at nowNs (possibly none) and returns the keys
+// that are complete now, in order. A held sequence older than the timeout
+// is resolved: a lone Esc becomes the Esc key.
+std::vector<pc::KeyEvent> DecodeInput(InputDecoder& decoder, std::string_view bytes, int64_t nowNs);
+
+// When DecodeInput must be called again to resolve held bytes; 0 if none.
+int64_t InputDeadlineNs(const InputDecoder& decoder);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/window/window_frame.h"
+
+#include <algorithm>
+
+#include "pc/device.h"
+#include "pc/render.h"
+
+namespace platform {
+using namespace pc;
+namespace {
+
+std::array<uint32_t, 16> TextColours(const uint8_t* dac) {
+    std::array<uint32_t, 16> colours{};
+    for (int c = 0; c < 16; ++c) {
+        const uint8_t* e = dac + TEXT_COLOUR_TO_DAC[c] * 3;
+        colours[c] = static_cast<uint32_t>(e[0] << 16 | e[1] << 8 | e[2]);
+    }
+    return colours;
+}
+
+}  // namespace
+
+void CellBox::Add(int column, int row) {
+    column0 = std::min(column0, column);
+    row0 = std::min(row0, row);
+    column1 = std::max(column1, column + 1);
+    row1 = std::max(row1, row + 1);
+}
+
+CellBox ChangedCells(const TextDevice& device, const ShownFrame& shown, bool cursorOn, bool blinkOn) {
+    CellBox box;
+    if (!shown.valid || shown.cellWidth != device.cellWidth || shown.font != device.font) {
+        box.Add(0, 0);
+        box.Add(SCREEN_COLUMNS - 1, SCREEN_ROWS - 1);
+        return box;
+    }
+    const auto colours = TextColours(device.dac.data());
+    unsigned changedColours = 0;
+    for (int c = 0; c < 16; ++c)
+        if (colours[c] != shown.colours[c]) changedColours |= 1u << c;
+    const bool blinkTurned = blinkOn != shown.blinkOn;
+    for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i) {
+        const uint8_t code = device.cells[i * 2], attribute = device.cells[i * 2 + 1];
+        const bool changed = code != shown.cells[i * 2] || attribute != shown.cells[i * 2 + 1] ||
+                             (changedColours & (1u << (attribute & 15))) ||
+                             (changedColours & (1u << ((attribute >> 4) & 7))) ||
+                             (blinkTurned && (attribute & 0x80));
+        if (changed) box.Add(i % SCREEN_COLUMNS, i / SCREEN_COLUMNS);
+    }
+    const bool cursorMoved = device.cursorColumn != shown.cursorColumn || device.cursorRow != shown.cursorRow;
+    if (cursorMoved || cursorOn != shown.cursorOn) {
+        for (auto [column, row] : {std::pair{shown.cursorColumn, shown.cursorRow},
+                                   std::pair{device.cursorColumn, device.cursorRow}})
+            if (column >= 1 && column <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS)
+                box.Add(column - 1, row - 1);
+    }
+    return box;
+}
+
+void RememberShown(ShownFrame& shown, const TextDevice& device, bool cursorOn, bool blinkOn) {
+    shown.valid = true;
+    shown.cells = device.cells;
+    shown.colours = TextColours(device.dac.data());
+    shown.font = device.font;
+    shown.cellWidth = device.cellWidth;
+    shown.cursorColumn = device.cursorColumn;
+    shown.cursorRow = device.cursorRow;
+    shown.cursorOn = cursorOn;
+    shown.blinkOn = blinkOn;
+}
+
+void RenderRows(const TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn,
+                std::vector<uint32_t>& frame) {
+    const int width = FrameWidth(device.cellWidth);
+    frame.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
+    if (row0 >= row1) return;
+    CellView view;
+    view.cells = device.cells.data() + row0 * ROW_BYTES;
+    view.rows = row1 - row0;
+    view.font = device.font.data();
+    view.dac = device.dac.data();
+    view.cellWidth = device.cellWidth;
+    view.blinkVisible = blinkOn;
+    const bool cursorHere = cursorOn && device.cursorRow - 1 >= row0 && device.cursorRow - 1 < row1;
+    view.cursorColumn = cursorHere ? device.cursorColumn : 0;
+    view.cursorRow = cursorHere ? device.cursorRow - row0 : 0;
+    RenderCells(view, frame.data() + static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width);
+}
+
+}  // namespace platform

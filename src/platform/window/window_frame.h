@@ -1,0 +1,47 @@
+// What the window shows of the adapter, and which cells must be drawn anew
+// to show the adapter as it is now: changed cells, cells whose colours
+// changed in the DAC, the cursor's cells when it moves or blinks, and the
+// blinking characters when their phase turns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/vga_tables.h"
+
+namespace pc {
+struct TextDevice;
+}  // namespace pc
+
+namespace platform {
+
+struct ShownFrame {
+    bool valid = false;
+    std::array<uint8_t, pc::SCREEN_BYTES> cells{};
+    std::array<uint32_t, 16> colours{};
+    std::array<uint8_t, pc::FONT_BYTES> font{};
+    int cellWidth = 0;
+    int cursorColumn = 0, cursorRow = 0;
+    bool cursorOn = false, blinkOn = false;
+};
+
+// Cells [column0, column1) x [row0, row1), 0-based; empty when nothing
+// changed.
+struct CellBox {
+    int column0 = pc::SCREEN_COLUMNS, row0 = pc::SCREEN_ROWS, column1 = 0, row1 = 0;
+    bool Empty() const { return column0 >= column1 || row0 >= row1; }
+    void Add(int column, int row);
+};
+
+// Everything, when the frame shown is unknown or its cell width or font
+// changed.
+CellBox ChangedCells(const pc::TextDevice& device, const ShownFrame& shown, bool cursorOn, bool blinkOn);
+
+void RememberShown(ShownFrame& shown, const pc::TextDevice& device, bool cursorOn, bool blinkOn);
+
+// Renders rows [row0, row1) of the adapter into frame (FrameWidth x 400).
+void RenderRows(const pc::TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn,
+                std::vector<uint32_t>& frame);
+
+}  // namespace platform
