@@ -9,7 +9,7 @@
 #include <map>
 
 #include "assets/gallery_sizes.h"
-#include "host/file_io.h"
+#include "pc/file_io.h"
 #include "pictures/picture.h"
 
 namespace {
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     if (store.size() != static_cast<std::size_t>(assets::GALLERY_STORE_BYTES))
         return Fail("store has the wrong size");
     std::string program;
-    if (!host::ReadFileWhole(argv[1], program)) return Fail(std::string("cannot read ") + argv[1]);
-    if (!host::WriteFileWhole(argv[2], program + store)) return Fail(std::string("cannot write ") + argv[2]);
+    if (!pc::ReadFileWhole(argv[1], program)) return Fail(std::string("cannot read ") + argv[1]);
+    if (!pc::WriteFileWhole(argv[2], program + store)) return Fail(std::string("cannot write ") + argv[2]);
     chmod(argv[2], 0755);
     return 0;
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "font/psf.h"
-#include "host/png_file.h"
-#include "host/render.h"
-#include "host/vga_tables.h"
+#include "pc/png_file.h"
+#include "pc/render.h"
+#include "pc/vga_tables.h"
 #include "pictures/picture.h"
 
 #ifndef PSF_FONT_PATH
@@ -34,26 +34,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int rows = std::max<int>(picture.rows, std::max<std::size_t>(picture.lines.size(), 25));
-    std::vector<uint8_t> cells(static_cast<std::size_t>(rows) * host::ROW_BYTES, 0);
+    std::vector<uint8_t> cells(static_cast<std::size_t>(rows) * pc::ROW_BYTES, 0);
     for (std::size_t r = 0; r < picture.lines.size(); ++r)
         for (std::size_t c = 0; c < picture.lines[r].size(); ++c) {
-            cells[r * host::ROW_BYTES + c * 2] = picture.lines[r][c].ch;
-            cells[r * host::ROW_BYTES + c * 2 + 1] = picture.lines[r][c].attr;
+            cells[r * pc::ROW_BYTES + c * 2] = picture.lines[r][c].ch;
+            cells[r * pc::ROW_BYTES + c * 2 + 1] = picture.lines[r][c].attr;
         }
-    auto dac = host::VGA_DEFAULT_DAC;
+    auto dac = pc::VGA_DEFAULT_DAC;
     if (menu) {
         std::memset(&dac[3], 42, 3);
         std::memset(&dac[6], 63, 3);
     }
-    host::CellView view;
+    pc::CellView view;
     view.cells = cells.data();
     view.rows = rows;
     view.font = font.data();
     view.dac = dac.data();
     view.cellWidth = eight ? 8 : 9;
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(host::FrameWidth(view.cellWidth)) * rows * 16);
-    host::RenderCells(view, pixels.data());
-    if (!host::WritePng(argv[2], pixels.data(), host::FrameWidth(view.cellWidth), rows * 16)) {
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(pc::FrameWidth(view.cellWidth)) * rows * 16);
+    pc::RenderCells(view, pixels.data());
+    if (!pc::WritePng(argv[2], pixels.data(), pc::FrameWidth(view.cellWidth), rows * 16)) {
         std::fprintf(stderr, "picpreview: cannot write %s\n", argv[2]);
         return 1;
     }

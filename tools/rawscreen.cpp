@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/file_io.h"
+#include "pc/file_io.h"
 #include "pictures/picture.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     }
     const std::string bytes = pictures::RawScreenBytes(picture);
     const std::string out = asSource ? pictures::RawImageSource(picture.name, bytes) : bytes;
-    if (!host::WriteFileWhole(argv[2], out)) {
+    if (!pc::WriteFileWhole(argv[2], out)) {
         std::fprintf(stderr, "rawscreen: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace font {
 namespace {
@@ -92,7 +92,7 @@ std::map<char32_t, std::size_t> ReadTable(const std::vector<uint8_t>& b, const L
         } else {
             const std::string_view rest(reinterpret_cast<const char*>(b.data()) + at, b.size() - at);
             std::size_t pos = 0;
-            const char32_t v = host::NextUtf8(rest, pos);
+            const char32_t v = pc::NextUtf8(rest, pos);
             at += pos;
             if (!inSequence) table.emplace(v, glyph);
         }
@@ -117,7 +117,7 @@ bool LoadCp437Font(const std::string& path, std::vector<uint8_t>& glyphs, std::s
     glyphs.assign(256 * HEIGHT, 0);
     for (int code = 0; code < 256; ++code) {
         std::size_t glyph = static_cast<std::size_t>(code);
-        const auto found = table.find(host::CP437_TO_UNICODE[code]);
+        const auto found = table.find(pc::CP437_TO_UNICODE[code]);
         if (code != 0 && found != table.end()) glyph = found->second;
         const uint8_t* from = bytes.data() + layout.glyphStart + glyph * HEIGHT;
         std::copy(from, from + HEIGHT, glyphs.begin() + code * HEIGHT);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace articles {
 namespace {
@@ -45,7 +45,7 @@ bool LineToCp437(std::string_view utf8, std::string& out, std::string& error) {
     int column = 1;
     while (pos < utf8.size()) {
         const std::size_t start = pos;
-        const char32_t ch = host::NextUtf8(utf8, pos);
+        const char32_t ch = pc::NextUtf8(utf8, pos);
         const std::string where = "column " + std::to_string(column) + ": ";
         if (ch == REPLACEMENT && !IsEncodedReplacement(utf8, start, pos)) {
             error = where + "malformed UTF-8";
@@ -55,7 +55,7 @@ bool LineToCp437(std::string_view utf8, std::string& out, std::string& error) {
             error = where + "tab character; use blanks";
             return false;
         }
-        const int code = host::UnicodeToCp437(ch);
+        const int code = pc::UnicodeToCp437(ch);
         if (code < 0) {
             error = where + "character " + CodePointName(ch) + " has no code page 437 form";
             return false;

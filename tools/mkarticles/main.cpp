@@ -12,7 +12,7 @@
 
 #include "article_file.h"
 #include "article_source.h"
-#include "host/file_io.h"
+#include "pc/file_io.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void NoteOverlongFields(const articles::ArticleSource& article) {
 bool LoadSources(const std::vector<std::string>& files, std::vector<articles::ArticleSource>& sources) {
     for (const std::string& file : files) {
         std::string text;
-        if (!host::ReadFileWhole(file, text)) {
+        if (!pc::ReadFileWhole(file, text)) {
             std::fprintf(stderr, "mkarticles: %s: cannot read the file\n", file.c_str());
             return false;
         }
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkarticles: %s\n", articles::DescribeProblem(problem).c_str());
         return 1;
     }
-    if (!host::WriteFileWhole(options.output, bytes)) {
+    if (!pc::WriteFileWhole(options.output, bytes)) {
         std::fprintf(stderr, "mkarticles: cannot write %s\n", options.output.c_str());
         return 1;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/file_io.h"
+#include "pc/file_io.h"
 #include "s3m_writer.h"
 #include "song_parser.h"
 #include "synth.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text;
-    if (!host::ReadFileWhole(options.input, text)) {
+    if (!pc::ReadFileWhole(options.input, text)) {
         std::fprintf(stderr, "s3mcompose: cannot read %s\n", options.input.c_str());
         return 1;
     }
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "s3mcompose: %s: %s\n", options.input.c_str(), error.c_str());
         return 1;
     }
-    if (!host::WriteFileWhole(options.output, std::string(module.begin(), module.end()))) {
+    if (!pc::WriteFileWhole(options.output, std::string(module.begin(), module.end()))) {
         std::fprintf(stderr, "s3mcompose: cannot write %s\n", options.output.c_str());
         return 1;
     }
