@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/keylist.h"
+#include "pc/host_keys.h"
 
 namespace app {
 using namespace pc;
@@ -86,9 +87,14 @@ bool ParseFlag(const std::string& name, HostOptions& o, std::string& error) {
 
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
     options.magazineParameters.push_back(argc > 0 ? argv[0] : "glimmox");
+    bool hostOptionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0) {
+        if (!hostOptionsEnded && arg == "--") {
+            hostOptionsEnded = true;
+            continue;
+        }
+        if (hostOptionsEnded || arg.rfind("--", 0) != 0) {
             options.magazineParameters.push_back(arg);
             continue;
         }
@@ -135,15 +141,17 @@ Host options (all start with --, the magazine never sees them):
   --fullscreen           window: start full screen
   --help, --version
 
+Host options may stand anywhere before a lone --; every parameter after
+-- goes to the magazine exactly as typed, even one that starts with --.
+
+Reports (--dump, --trace, --screenshot, --audio) to a plain file are
+written whole or not at all; to a link, a device or a pipe, in place. A
+report that cannot be written is named on stderr and, when the magazine
+ended with 0, the status is 1.
+
 Host keys (never passed to the magazine):
-  window:   Alt+Enter or F11 full screen, F12 screenshot (glimmox-NNN.png in
-            the current directory), Ctrl+Insert copy the screen text,
-            F9 music on/off; closing the window ends the magazine as
-            Ctrl+Break does
-  terminal: F9 music on/off
-  both:     Ctrl+C or Ctrl+Break ends the magazine at once
-  window and terminal: F9 mutes and unmutes the music
-)";
+)" + pc::HostKeysHelp() +
+           R"()";
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pc/host_keys.h"
 #include "pc/machine.h"
 #include "pc/sound_device.h"
 
@@ -33,7 +34,7 @@ void Pump(int64_t deadlineNs, bool untilKey) {
 void TakeBreaksFromQueue() {
     while (!machine.keys.empty() && machine.keys.front().isBreak) {
         machine.keys.pop_front();
-        machine.breakRequested = true;
+        RequestBreak();
     }
 }
 

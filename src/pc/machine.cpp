@@ -1,10 +1,10 @@
 // The machine's presenters, its signals and its one way out.
+#include "pc/machine.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include "pc/machine.h"
 
 namespace pc {
 namespace {

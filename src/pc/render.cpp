@@ -16,16 +16,6 @@ constexpr bool RepeatsNinthColumn(uint8_t code) {
     return code >= 0xC0 && code <= 0xDF;
 }
 
-std::array<uint32_t, 16> TextColours(const uint8_t* dac) {
-    std::array<uint32_t, 16> colours{};
-    for (int c = 0; c < 16; ++c) {
-        const uint8_t* e = dac + TEXT_COLOUR_TO_DAC[c] * 3;
-        colours[c] = (static_cast<uint32_t>(Expand6To8(e[0])) << 16) |
-                     (static_cast<uint32_t>(Expand6To8(e[1])) << 8) | Expand6To8(e[2]);
-    }
-    return colours;
-}
-
 void DrawCell(const CellView& view, const std::array<uint32_t, 16>& colours, int column, int row,
               uint32_t* pixels) {
     const int stride = FrameWidth(view.cellWidth);

@@ -63,11 +63,6 @@ ColourDepth ChooseColourDepth(const std::string& option, const char* colorterm, 
     return ColourDepth::PALETTE_16;
 }
 
-uint32_t DacColour(const uint8_t* dac, int entry) {
-    const uint8_t* e = dac + entry * 3;
-    return Rgb(Expand6To8(e[0]), Expand6To8(e[1]), Expand6To8(e[2]));
-}
-
 int Nearest256(uint32_t rgb) {
     const int r = NearestCubeLevel(Red(rgb)), g = NearestCubeLevel(Green(rgb)),
               b = NearestCubeLevel(Blue(rgb));

@@ -17,9 +17,6 @@ ColourDepth ChooseColourDepth(const std::string& option, const char* colorterm, 
 // palette index. Equal codes look equal, so only a changed code is sent.
 uint32_t TerminalColour(uint32_t rgb, ColourDepth depth);
 
-// The DAC entry's colour as 0xRRGGBB.
-uint32_t DacColour(const uint8_t* dac, int entry);
-
 // The 256-colour index nearest to rgb among the colour cube and the greys.
 int Nearest256(uint32_t rgb);
 

@@ -32,4 +32,18 @@ constexpr uint8_t Expand6To8(uint8_t v) {
     return static_cast<uint8_t>((v * 255 + 31) / 63);
 }
 
+// A DAC entry's colour as 0x00RRGGBB.
+constexpr uint32_t DacColour(const uint8_t* dac, int entry) {
+    const uint8_t* e = dac + entry * 3;
+    return static_cast<uint32_t>(Expand6To8(e[0])) << 16 | static_cast<uint32_t>(Expand6To8(e[1])) << 8 |
+           Expand6To8(e[2]);
+}
+
+// The 16 text colours as 0x00RRGGBB, through the attribute mapping.
+constexpr std::array<uint32_t, 16> TextColours(const uint8_t* dac) {
+    std::array<uint32_t, 16> colours{};
+    for (int c = 0; c < 16; ++c) colours[c] = DacColour(dac, TEXT_COLOUR_TO_DAC[c]);
+    return colours;
+}
+
 }  // namespace pc

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "pc/blink.h"
+#include "pc/host_keys.h"
 #include "pc/machine.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int64_t FRAME_NS = 1'000'000'000LL / 60;
 // A polling loop rests this long between polls; a key ends the rest at once.
 constexpr int64_t IDLE_REST_NS = 10'000'000;
-constexpr uint8_t SCAN_F9 = 67;  // the mute key
 
 struct TerminalState {
     ColourDepth depth = ColourDepth::PALETTE_16;
@@ -108,14 +108,12 @@ int64_t DrawTime(const Machine& m, const TerminalState& s, int64_t now) {
     return 0;
 }
 
-void TakeInput(Machine& m, TerminalState& s, int64_t now) {
+void TakeInput(TerminalState& s, int64_t now) {
     for (const KeyEvent& key : DecodeInput(s.decoder, TtyRead(), now)) {
-        if (key.isBreak)
-            m.breakRequested = true;
-        else if (key.charCode == 0 && key.scanCode == SCAN_F9)
+        if (HostActionFor(key, false) == HostAction::MUTE)
             ToggleSoundMute();
-        else
-            TypeKey(key);
+        else if (HostActionFor(key, false) == HostAction::NONE)
+            DeliverKey(key);
     }
 }
 
@@ -134,7 +132,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     TerminalState& s = state;
     for (;;) {
         int64_t now = SteadyNowNs();
-        TakeInput(m, s, now);
+        TakeInput(s, now);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
         if (TtyChanged()) CheckSize(s);

@@ -7,19 +7,6 @@
 
 namespace platform {
 using namespace pc;
-namespace {
-
-std::array<uint32_t, 16> TextColours(const uint8_t* dac) {
-    std::array<uint32_t, 16> colours{};
-    for (int c = 0; c < 16; ++c) {
-        const uint8_t* e = dac + TEXT_COLOUR_TO_DAC[c] * 3;
-        colours[c] = static_cast<uint32_t>(e[0] << 16 | e[1] << 8 | e[2]);
-    }
-    return colours;
-}
-
-}  // namespace
-
 void CellBox::Add(int column, int row) {
     column0 = std::min(column0, column);
     row0 = std::min(row0, row);

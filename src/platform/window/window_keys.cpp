@@ -97,6 +97,8 @@ std::optional<KeyId> KeyName(SDL_Keycode sym) {
         return KeyId::F11;
     case SDLK_F12:
         return KeyId::F12;
+    case SDLK_PAUSE:
+        return KeyId::BREAK;  // with Ctrl only
     default:
         return std::nullopt;
     }

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/dump.h"
 #include "pc/blink.h"
+#include "pc/host_keys.h"
 #include "pc/machine.h"
 #include "pc/render.h"
 #include "pc/screen_print.h"
@@ -212,23 +212,24 @@ void TakeScreenshot(const Machine& m, WindowState& s) {
                        name.empty() ? "glimmox (screenshot failed)" : ("glimmox (" + name + ")").c_str());
 }
 
-// The keys the host keeps for itself.
-bool HostKey(Machine& m, WindowState& s, const SDL_Keysym& k) {
-    const bool ctrl = k.mod & KMOD_CTRL, alt = k.mod & KMOD_ALT, shift = k.mod & KMOD_SHIFT;
-    const bool plain = !ctrl && !alt && !shift;
-    if ((k.sym == SDLK_F11 && plain) || ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && alt))
+void DoHostAction(Machine& m, WindowState& s, HostAction action) {
+    switch (action) {
+    case HostAction::FULL_SCREEN:
         ToggleFullscreen(s);
-    else if (k.sym == SDLK_F12 && plain)
+        break;
+    case HostAction::SCREENSHOT:
         TakeScreenshot(m, s);
-    else if (ctrl && (k.sym == SDLK_INSERT || (k.sym == SDLK_KP_0 && !(k.mod & KMOD_NUM))))
+        break;
+    case HostAction::COPY_TEXT:
         SDL_SetClipboardText(ScreenText(m.device).c_str());
-    else if (k.sym == SDLK_F9 && plain)
+        break;
+    case HostAction::MUTE:
         ToggleSoundMute();
-    else if (ctrl && k.sym == SDLK_PAUSE)
-        m.breakRequested = true;  // Ctrl+Break
-    else
-        return false;
-    return true;
+        break;
+    case HostAction::HELP:
+    case HostAction::NONE:
+        break;
+    }
 }
 
 void Press(WindowState& s, const KeyEvent& key, SDL_Scancode scancode) {
@@ -241,14 +242,12 @@ void OnKeyDown(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
     // BIOS's timing. Its text follows and is dropped with it.
     s.ignoreText = e.repeat != 0;
     if (e.repeat) return;
-    if (HostKey(m, s, e.keysym)) {
-        s.ignoreText = true;
-        return;
-    }
     if (const auto key = PressedKey(e.keysym)) {
         s.ignoreText = true;
-        if (key->isBreak)
-            m.breakRequested = true;
+        if (const HostAction action = HostActionFor(*key, true); action != HostAction::NONE)
+            DoHostAction(m, s, action);
+        else if (key->isBreak)
+            RequestBreak();
         else
             Press(s, *key, e.keysym.scancode);
         return;
@@ -266,11 +265,11 @@ void OnText(WindowState& s, const char* text) {
     if (keys.size() == 1) s.typematic = {true, keys[0], s.textScancode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
 }
 
-void OnWindowEvent(Machine& m, WindowState& s, const SDL_WindowEvent& e) {
+void OnWindowEvent(WindowState& s, const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
         s.closing = true;
-        m.breakRequested = true;
+        RequestBreak();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         s.surfaceStale = true;
@@ -295,7 +294,7 @@ void DrainEvents(Machine& m, WindowState& s) {
             m.breakRequested = true;
             break;
         case SDL_WINDOWEVENT:
-            OnWindowEvent(m, s, e.window);
+            OnWindowEvent(s, e.window);
             break;
         case SDL_KEYDOWN:
             OnKeyDown(m, s, e.key);
