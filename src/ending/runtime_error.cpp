@@ -41,7 +41,9 @@ std::string RuntimeErrorText(int number, CodeLocation where) {
 void RunTimeError(int number, CodeLocation where, const std::string& fileName) {
     display::WriteText(RuntimeErrorText(number, where));
     display::EndLine();
-    pc::ReportProblem(fileName + ": " + Reason(number) + " (runtime error " + std::to_string(number) + ")");
+    const std::string note = pc::LastFileNote();
+    pc::ReportProblem(fileName + ": " + Reason(number) + (note.empty() ? "" : " (" + note + ")") +
+                      " (runtime error " + std::to_string(number) + ")");
     music::ReleaseSound();
     session::Session().screenBuffer.reset();
     pc::Terminate(number);

@@ -70,6 +70,7 @@ KitError ReadModuleFile(const std::string& fileName, std::vector<uint8_t>& bytes
     KitError error = KitError::NONE;
     uint8_t chunk[65536];
     for (;;) {
+        pc::CheckForSignals();
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (bytes.size() > MAX_MODULE_BYTES) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pc/data_files.h"
 #include "pc/host_keys.h"
 #include "pc/machine.h"
 #include "pc/sound_device.h"
@@ -35,25 +36,6 @@ void TakeBreaksFromQueue() {
     while (!machine.keys.empty() && machine.keys.front().isBreak) {
         machine.keys.pop_front();
         RequestBreak();
-    }
-}
-
-int DosErrorOf(int error) {
-    switch (error) {
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return 5;
-    default:
-        return 100;
     }
 }
 
@@ -194,18 +176,30 @@ void Beep() {
 }
 
 std::FILE* OpenDataFile(const std::string& name, int& dosError) {
-    dosError = 0;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file) return file;
-    int error = errno;
-    if (error == ENOENT && name.find('/') == std::string::npos) {
-        const auto besideProgram = std::filesystem::path(ProgramFilePath()).parent_path() / name;
-        file = std::fopen(besideProgram.c_str(), "rb");
-        if (file) return file;
-        error = errno;
+    std::string note;
+    std::FILE* file = FindAndOpenDataFile(name, dosError, note);
+    machine.lastFileNote = file ? std::string() : note;
+    return file;
+}
+
+std::FILE* OpenGalleryStore(int& dosError, std::string& name) {
+    if (GalleryStoreIsSeparate()) {
+        name = GalleryStoreName();
+        return OpenDataFile(name, dosError);
     }
-    dosError = DosErrorOf(error);
-    return nullptr;
+    name = ProgramFilePath();
+    std::string note;
+    std::FILE* file = OpenRegularFile(name, dosError, note);
+    machine.lastFileNote = note;
+    return file;
+}
+
+void CheckForSignals() {
+    EndIfSignalled();
+}
+
+std::string LastFileNote() {
+    return machine.lastFileNote;
 }
 
 std::string ProgramFilePath() {

@@ -98,10 +98,23 @@ void NoteSoundCall(const std::string& call);
 // --- Files and the program -----------------------------------------------
 
 // Opens a file named by its bare name for reading in binary, looking in the
-// current directory first and then beside the program file. On failure
-// returns null and sets dosError to the DOS error number (2 file not found,
-// 3 path not found, 5 access denied, ...).
+// current directory first, then beside the program file, then in the
+// installed data directory. Only a regular file is read. On failure returns
+// null and sets dosError to the DOS error number (2 file not found, 3 path
+// not found, 5 access denied, ...).
 std::FILE* OpenDataFile(const std::string& name, int& dosError);
+
+// Why the last OpenDataFile failed, for the plain stderr line: what stands
+// at the path, or the places tried. Empty after a success.
+std::string LastFileNote();
+
+// Opens the file that holds the gallery (the program's own, or the store
+// kept beside it); its name for messages.
+std::FILE* OpenGalleryStore(int& dosError, std::string& name);
+
+// Long reads call this now and then: a signal that asked the program to end
+// ends it here.
+void CheckForSignals();
 
 // The path of the program's own file, as the operating system knows it.
 std::string ProgramFilePath();

@@ -35,6 +35,7 @@ struct Machine {
     // The end-of-run reports (--dump, --screenshot), written before release.
     void (*writeReports)(const Machine& machine, bool keysUsedUp, int exitCode) = nullptr;
     bool ending = false;
+    std::string lastFileNote;  // why the last data file did not open
 };
 
 Machine& TheMachine();

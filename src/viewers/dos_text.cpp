@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/host.h"
+
 namespace viewers {
 namespace {
 
@@ -48,6 +50,7 @@ void AddToRun(NumberRun& run, int ch) {
 int PeekByte(DosTextReader& reader) {
     if (reader.at == reader.filled) {
         if (reader.failed || !reader.file) return -1;
+        pc::CheckForSignals();  // a file without line ends can be long
         reader.filled = std::fread(reader.buffer.data(), 1, reader.buffer.size(), reader.file);
         reader.at = 0;
         if (reader.filled == 0) {

@@ -12,6 +12,7 @@
 #include "display/palette.h"
 #include "ending/runtime_error.h"
 #include "menus/menu_tables.h"
+#include "pc/data_files.h"
 #include "pc/host.h"
 #include "session/session.h"
 
@@ -54,11 +55,8 @@ void ShowFrame() {
 
 // Reads the screen into ScreenBuffer with one read. A position before the
 // file's start lies, as on DOS, past its end: the read delivers nothing.
-uint16_t ReadScreen(const std::string& path, int screen) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        ending::RunTimeError(errno == ENOENT ? ending::IO_FILE_NOT_FOUND : ending::IO_ACCESS_DENIED,
-                             OPEN_LOCATION, path);
+uint16_t ReadScreen(std::FILE* file, int dosError, const std::string& path, int screen) {
+    if (!file) ending::RunTimeError(dosError, OPEN_LOCATION, path);
     if (std::fseek(file, 0, SEEK_END) != 0)
         ending::RunTimeError(ending::IO_DISK_READ_ERROR, SIZE_LOCATION, path);
     const long size = std::ftell(file);
@@ -115,14 +113,19 @@ void CopyGalleryRow(int i, int r) {
 }
 
 void ShowGalleryScreen() {
-    ShowGalleryScreenFrom(pc::ProgramFilePath());
+    ShowGalleryScreenFrom("");
 }
 
 void ShowGalleryScreenFrom(const std::string& storePath) {
     const int screen = session::Session().galleryScreen;
     ShowFrame();
     ViewerState view;
-    view.bytesRead = ReadScreen(storePath, screen);
+    int dosError = 0;
+    std::string path = storePath;
+    std::string note;
+    std::FILE* file = storePath.empty() ? pc::OpenGalleryStore(dosError, path)
+                                        : pc::OpenRegularFile(storePath, dosError, note);
+    view.bytesRead = ReadScreen(file, dosError, path, screen);
     if (static_cast<int32_t>(view.bytesRead) != assets::ScreenSizeTable[screen - 1]) {
         display::WriteText("AAACK!");
         display::EndLine();

@@ -21,7 +21,8 @@ void CopyGalleryRow(int i, int r);
 // the menu screen rebuilt and the current section's list drawn.
 void ShowGalleryScreen();
 
-// The same, reading the store at the end of the file at storePath.
+// The same, reading the store at the end of the file at storePath (empty:
+// the program file, or the store the build keeps beside it).
 void ShowGalleryScreenFrom(const std::string& storePath);
 
 }  // namespace viewers
