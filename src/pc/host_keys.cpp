@@ -41,6 +41,37 @@ std::string HostKeysHelp() {
     return out;
 }
 
+std::vector<std::string> HostHelpLines(bool window) {
+    std::vector<std::string> lines = {
+        "glimmox keys",
+        "",
+        "Up, Down        move in a menu, scroll a page",
+        "Enter           open",
+        "Esc             back; in the main menu: the end",
+        "PgUp, PgDn, Home, End   in the reader",
+        "y, n            the music question",
+        "",
+    };
+    for (const HostKey& k : HOST_KEYS) {
+        if (k.scope == HostKeyScope::WINDOW && !window) continue;
+        std::string line = k.name;
+        line.resize(16, ' ');
+        lines.push_back(line + k.what);
+    }
+    lines.push_back("Ctrl+C          end the magazine at once");
+    lines.push_back("mouse wheel     Up and Down");
+    lines.push_back("");
+    lines.push_back("any key closes this help");
+    return lines;
+}
+
+void WheelNotch(bool up) {
+    Machine& m = TheMachine();
+    if (m.keys.size() >= 2) return;
+    KeyEvent key;
+    if (NamedKey(up ? KeyId::UP : KeyId::DOWN, MOD_NONE, key)) TypeKey(key);
+}
+
 void DeliverKey(const KeyEvent& key) {
     if (key.isBreak)
         RequestBreak();

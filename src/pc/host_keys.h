@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "pc/keys.h"
 
@@ -33,6 +34,15 @@ HostAction HostActionFor(const KeyEvent& key, bool window);
 
 // The host keys as lines of --help, each key once.
 std::string HostKeysHelp();
+
+// The help a platform shows over the frame for F1, one string a line
+// (ASCII, at most 60 characters): the magazine's keys, then the host keys.
+std::vector<std::string> HostHelpLines(bool window);
+
+// One notch of a mouse wheel: an Up or Down into the key queue, as the
+// keyboard would type it, dropped while two or more keys already wait so
+// that a spun wheel never piles keys up behind a slow screen.
+void WheelNotch(bool up);
 
 // A key from a keyboard: a break item asks for a break at once, any other
 // key joins the queue.
