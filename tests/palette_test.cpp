@@ -13,7 +13,8 @@ namespace {
 class PaletteTest : public testing_support::MachineTest {
   protected:
     std::vector<std::string> TraceLines() {
-        pc::CloseTrace(pc::TheMachine().trace);
+        std::string error;
+        pc::CloseTrace(pc::TheMachine().trace, error);
         return Lines(tracePath);
     }
     void StartTrace() {

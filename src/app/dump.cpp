@@ -43,10 +43,11 @@ std::string DumpJson(const Machine& machine, bool keysUsedUp, int exitCode) {
     return dump.dump() + "\n";
 }
 
-bool WriteScreenshot(const Machine& machine, const std::string& path, int scale) {
+bool WriteScreenshot(const Machine& machine, const std::string& path, int scale, std::string* error) {
     std::vector<uint32_t> pixels;
     RenderDevice(machine.device, pixels);
-    return WritePng(path, pixels.data(), FrameWidth(machine.device.cellWidth), FRAME_HEIGHT, scale, scale);
+    return WritePng(path, pixels.data(), FrameWidth(machine.device.cellWidth), FRAME_HEIGHT, scale, scale,
+                    error);
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@ namespace app {
 // The adapter state as one JSON object. exitCode < 0 writes null.
 std::string DumpJson(const pc::Machine& machine, bool keysUsedUp, int exitCode);
 
-bool WriteScreenshot(const pc::Machine& machine, const std::string& path, int scale = 1);
+bool WriteScreenshot(const pc::Machine& machine, const std::string& path, int scale = 1,
+                     std::string* error = nullptr);
 
 }  // namespace app

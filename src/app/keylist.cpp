@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/quote.h"
+
 namespace app {
 using namespace pc;
 
@@ -19,7 +21,7 @@ bool ParseKeyList(const std::string& list, std::vector<KeyEvent>& keys, std::str
         start = end + 1;
         if (item.empty()) {
             if (end == list.size() && list.empty()) break;
-            error = "--keys: empty item in '" + list + "'";
+            error = "--keys: empty item in '" + QuotedForMessage(list) + "'";
             return false;
         }
         int repeat = 1;
@@ -48,11 +50,12 @@ bool ParseKeyList(const std::string& list, std::vector<KeyEvent>& keys, std::str
         const bool ok =
             item.size() == 1 ? CharacterKey(item[0], modifiers, key) : id && NamedKey(*id, modifiers, key);
         if (!ok) {
-            error = "--keys: unknown key '" + original + "'";
+            error = "--keys: unknown key '" + QuotedForMessage(original) + "'";
             return false;
         }
         if (repeat < 1 || repeat > MAX_REPEAT) {
-            error = "--keys: repeat count out of range (1 to 1000000) in '" + original + "'";
+            error =
+                "--keys: repeat count out of range (1 to 1000000) in '" + QuotedForMessage(original) + "'";
             return false;
         }
         keys.insert(keys.end(), static_cast<std::size_t>(repeat), key);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/keylist.h"
+#include "app/quote.h"
 #include "pc/host_keys.h"
 
 namespace app {
@@ -18,7 +19,8 @@ bool ParseNumber(const std::string& value, int low, int high, int& out) {
 
 bool ParseValue(const std::string& name, const std::string& value, HostOptions& o, std::string& error) {
     auto bad = [&](const char* expected) {
-        error = "glimmox: bad value '" + value + "' for --" + name + " (expected " + expected + ")";
+        error = "glimmox: bad value '" + QuotedForMessage(value) + "' for --" + name + " (expected " +
+                expected + ")";
         return false;
     };
     if (name == "display") {
@@ -42,6 +44,9 @@ bool ParseValue(const std::string& name, const std::string& value, HostOptions& 
             error = "glimmox: " + error;
             return false;
         }
+    } else if (name == "export") {
+        if (value.empty()) return bad("a folder name");
+        o.exportDir = value;
     } else if (name == "dump" || name == "screenshot" || name == "trace" || name == "audio") {
         if (value.empty()) return bad("a file name");
         (name == "dump"         ? o.dumpPath
@@ -61,7 +66,7 @@ bool ParseValue(const std::string& name, const std::string& value, HostOptions& 
         if (value != "square" && value != "4:3") return bad("square or 4:3");
         o.squarePixels = value == "square";
     } else {
-        error = "glimmox: unknown option '--" + name + "' (see --help)";
+        error = "glimmox: unknown option '--" + QuotedForMessage(name) + "' (see --help)";
         return false;
     }
     return true;
@@ -76,8 +81,10 @@ bool ParseFlag(const std::string& name, HostOptions& o, std::string& error) {
         o.fullscreen = true;
     else if (name == "integer")
         o.integerScale = true;
+    else if (name == "force")
+        o.force = true;
     else {
-        error = "glimmox: unknown option '--" + name + "' (see --help)";
+        error = "glimmox: unknown option '--" + QuotedForMessage(name) + "' (see --help)";
         return false;
     }
     return true;
@@ -103,6 +110,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         const bool ok = eq == std::string::npos ? ParseFlag(name, options, error)
                                                 : ParseValue(name, arg.substr(eq + 1), options, error);
         if (!ok) return false;
+    }
+    if (options.force && options.exportDir.empty()) {
+        error = "glimmox: --force goes with --export=DIR";
+        return false;
     }
     return true;
 }
@@ -139,6 +150,12 @@ Host options (all start with --, the magazine never sees them):
   --integer              window: whole-number scaling only (the picture
                          may lose its 4:3 shape)
   --fullscreen           window: start full screen
+  --export=DIR           write the whole issue into DIR and run nothing:
+                         index.html, screens/*.png, art/*.bin and *.ans
+                         with SAUCE, text/*.txt, music/, MANIFEST
+  --force                with --export: write into a folder that holds
+                         other files (one with an earlier export's
+                         MANIFEST is written into anyway)
   --help, --version
 
 Host options may stand anywhere before a lone --; every parameter after

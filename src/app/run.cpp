@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "export/export.h"
 #include "pc/file_io.h"
 #include "pc/machine.h"
 
@@ -15,18 +17,20 @@ namespace app {
 using namespace pc;
 namespace {
 
-// Output files are written at the end; find out now whether they can be.
+// Reports are written at the end; find out now whether they can be. A path
+// written in place (a pipe, a terminal) is not opened twice.
 bool CheckWritable(const std::string& path, std::string& error) {
     if (path.empty()) return true;
-    const std::string staging = StagingPath(path);
-    std::FILE* file = std::fopen(staging.c_str(), "a");
-    if (!file) {
-        error = "glimmox: cannot write " + path + ": " + std::strerror(errno);
+    if (std::filesystem::is_directory(path)) {
+        error = "glimmox: cannot write " + path + ": " + std::strerror(EISDIR);
         return false;
     }
-    std::fclose(file);
-    DiscardStaged(staging, path);
-    return true;
+    if (WrittenInPlace(path)) return true;
+    OutputFile probe;
+    const bool ok = OpenOutput(probe, path);
+    if (!ok) error = "glimmox: " + OutputFailure(probe);
+    AbandonOutput(probe);
+    return ok;
 }
 
 bool ChoosePresenter(const HostOptions& options, const Presenter*& chosen, std::string& error) {
@@ -58,8 +62,12 @@ bool ChoosePresenter(const HostOptions& options, const Presenter*& chosen, std::
 }
 
 void WriteReports(const Machine& m, bool keysUsedUp, int exitCode) {
-    if (!m.options.dumpPath.empty()) WriteFileWhole(m.options.dumpPath, DumpJson(m, keysUsedUp, exitCode));
-    if (!m.options.screenshotPath.empty()) WriteScreenshot(m, m.options.screenshotPath);
+    std::string error;
+    if (!m.options.dumpPath.empty() &&
+        !WriteFileWhole(m.options.dumpPath, DumpJson(m, keysUsedUp, exitCode), &error))
+        ReportFailure(error);
+    if (!m.options.screenshotPath.empty() && !WriteScreenshot(m, m.options.screenshotPath, 1, &error))
+        ReportFailure(error);
 }
 
 }  // namespace
@@ -79,6 +87,7 @@ int Run(int argc, char** argv, void (*magazine)()) {
         std::puts("glimmox 1.0.0 (issue #1)");
         return 0;
     }
+    if (!options.exportDir.empty()) return exports::RunExport(options);
     const Presenter* presenter = nullptr;
     for (const std::string* path :
          {&options.dumpPath, &options.screenshotPath, &options.tracePath, &options.audioPath})
@@ -95,13 +104,14 @@ int Run(int argc, char** argv, void (*magazine)()) {
     Machine& m = TheMachine();
     m.writeReports = WriteReports;
     if (!options.tracePath.empty() && !OpenTrace(m.trace, options.tracePath)) {
-        std::fprintf(stderr, "glimmox: cannot write %s\n", options.tracePath.c_str());
+        std::fprintf(stderr, "glimmox: %s\n", OutputFailure(m.trace.out).c_str());
         return 2;
     }
     if (presenter) {
         if (!presenter->open(m, error)) {
             std::fprintf(stderr, "glimmox: %s\n", error.c_str());
-            CloseTrace(m.trace);
+            std::string ignored;
+            CloseTrace(m.trace, ignored);
             return 2;
         }
         m.presenter = presenter;

@@ -1,6 +1,12 @@
-// Whole files in and out, for the run reports and the build tools.
+// Files in and out, for the run reports and the build tools. An output to a
+// plain file (or a path that does not exist yet) is written beside it under
+// a temporary name and renamed into place only when whole; any other path
+// (a symbolic link, /dev/stdout, a device, a pipe) is written in place and
+// never renamed over.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace pc {
@@ -8,20 +14,27 @@ namespace pc {
 // Reads all of path into bytes. False when it cannot be read.
 bool ReadFileWhole(const std::string& path, std::string& bytes);
 
-// Writes to path.tmp, then renames it over path: the file is there whole
-// or not at all. False on failure.
-bool WriteFileWhole(const std::string& path, const std::string& bytes);
+struct OutputFile {
+    std::string path;
+    std::string staging;  // the temporary file beside path; empty when written in place
+    std::FILE* file = nullptr;
+    int error = 0;  // errno of the first failure
+};
 
-// Where an output file is written until it is whole: path.tmp beside it,
-// or path itself when path is a device, a pipe or anything but a plain
-// file, which a rename must never replace.
-std::string StagingPath(const std::string& path);
+// True when path would be written in place rather than staged.
+bool WrittenInPlace(const std::string& path);
 
-// Moves a finished staging file into place; false on failure (the staging
-// file is then removed).
-bool CommitStaged(const std::string& staging, const std::string& path);
+bool OpenOutput(OutputFile& out, const std::string& path);
+bool WriteOutput(OutputFile& out, const void* data, std::size_t size);
+// Flushes, closes and moves the file into place; false (the staging file
+// removed) on any failure.
+bool FinishOutput(OutputFile& out);
+void AbandonOutput(OutputFile& out);
+// "cannot write PATH: the system's reason"
+std::string OutputFailure(const OutputFile& out);
 
-// Gives up a staging file.
-void DiscardStaged(const std::string& staging, const std::string& path);
+// The whole of bytes to path, as above. False on failure, with the
+// one-line reason in error when given.
+bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
 }  // namespace pc

@@ -243,6 +243,11 @@ void InitMachine(const HostOptions& options) {
     InitSoundDevice(machine);
 }
 
+void ReportFailure(const std::string& line) {
+    machine.reportFailed = true;
+    ReportProblem(line);
+}
+
 void AddReleaseHook(std::function<void()> hook) {
     machine.releaseHooks.push_back(std::move(hook));
 }

@@ -49,13 +49,14 @@ void EndRun(bool keysUsedUp, int exitCode) {
     if (m.ending) std::_Exit(exitCode);
     m.ending = true;
     TraceLine(m.trace, ClockMs(m.clock), keysUsedUp ? "end keys" : "end exit " + std::to_string(exitCode));
-    CloseTrace(m.trace);
+    std::string error;
+    if (!CloseTrace(m.trace, error)) ReportFailure(error);
     if (m.writeReports) m.writeReports(m, keysUsedUp, exitCode);
     for (auto hook = m.releaseHooks.rbegin(); hook != m.releaseHooks.rend(); ++hook) (*hook)();
     m.releaseHooks.clear();
     if (m.presenter && m.presenter->close) m.presenter->close(m);
-    std::fflush(stdout);
-    std::exit(exitCode);
+    if (std::fflush(stdout) != 0) ReportFailure("cannot write the standard output");
+    std::exit(exitCode == 0 && m.reportFailed ? 1 : exitCode);
 }
 
 }  // namespace pc

@@ -34,6 +34,7 @@ struct Machine {
     std::vector<std::function<void()>> releaseHooks;  // sound device and the like, last first
     // The end-of-run reports (--dump, --screenshot), written before release.
     void (*writeReports)(const Machine& machine, bool keysUsedUp, int exitCode) = nullptr;
+    bool reportFailed = false;  // a report could not be written: a 0 ending becomes 1
     bool ending = false;
     std::string lastFileNote;  // why the last data file did not open
 };
@@ -43,6 +44,10 @@ Machine& TheMachine();
 // Sets the machine up as at power-on in text mode 3, with these options
 // (headless presenter when none is given). Used by the program and tests.
 void InitMachine(const HostOptions& options);
+
+// A report (--dump, --trace, ...) could not be written: says so in one line
+// on stderr, and the run will not end with status 0.
+void ReportFailure(const std::string& line);
 
 // Adds a resource the host must give back on every way out.
 void AddReleaseHook(std::function<void()> hook);

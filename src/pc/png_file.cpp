@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -46,18 +47,20 @@ bool WriteRows(std::FILE* file, const uint32_t* pixels, int width, int height, i
 
 }  // namespace
 
-bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, int scaleX,
-              int scaleY) {
-    const std::string staging = StagingPath(path);
-    std::FILE* file = std::fopen(staging.c_str(), "wb");
-    if (!file) return false;
-    const bool written = WriteRows(file, pixels, width, height, scaleX, scaleY);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        DiscardStaged(staging, path);
-        return false;
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, int scaleX, int scaleY,
+              std::string* error) {
+    OutputFile out;
+    bool ok = OpenOutput(out, path);
+    if (ok && !WriteRows(out.file, pixels, width, height, scaleX, scaleY)) {
+        out.error = errno ? errno : EIO;
+        ok = false;
     }
-    return CommitStaged(staging, path);
+    ok = ok && FinishOutput(out);
+    if (!ok) {
+        AbandonOutput(out);
+        if (error) *error = OutputFailure(out);
+    }
+    return ok;
 }
 
 }  // namespace pc

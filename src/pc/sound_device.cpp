@@ -29,8 +29,7 @@ constexpr int64_t NS_PER_SECOND = 1000000000;
 struct Recording {
     bool requested = false;
     std::string path;
-    std::FILE* file = nullptr;  // the staging file, once the format is known
-    std::string staging;
+    OutputFile out;  // open once the format is known
     SoundFormat format;
     int64_t frames = 0;
     int error = 0;
@@ -98,20 +97,18 @@ void CloseCard() {
 void StartRecordingFile(const SoundFormat& format) {
     Recording& r = sound.recording;
     r.format = format;
-    r.staging = StagingPath(r.path);
-    r.file = std::fopen(r.staging.c_str(), "wb");
-    if (!r.file) {
-        r.error = errno;
+    if (!OpenOutput(r.out, r.path)) {
+        r.error = r.out.error;
         return;
     }
     const std::string header = WavHeader(format, 0);
-    if (std::fwrite(header.data(), 1, header.size(), r.file) != header.size()) r.error = errno ? errno : EIO;
+    if (!WriteOutput(r.out, header.data(), header.size())) r.error = r.out.error;
 }
 
 // The recording takes the mixed output up to this clock time.
 void RecordUpTo(int64_t clockNs) {
     Recording& r = sound.recording;
-    if (!r.file || r.error) return;
+    if (!r.out.file || r.error) return;
     const int64_t target = FramesAtClock(clockNs, r.format.rate);
     const int frameBytes = BytesPerFrame(r.format);
     std::vector<uint8_t> chunk;
@@ -119,8 +116,8 @@ void RecordUpTo(int64_t clockNs) {
         const int frames = static_cast<int>(std::min<int64_t>(target - r.frames, RECORD_CHUNK_FRAMES));
         chunk.resize(static_cast<std::size_t>(frames * frameBytes));
         Mix(sound.live.load(), chunk.data(), frames * frameBytes, r.format);
-        if (std::fwrite(chunk.data(), 1, chunk.size(), r.file) != chunk.size()) {
-            r.error = errno ? errno : EIO;
+        if (!WriteOutput(r.out, chunk.data(), chunk.size())) {
+            r.error = r.out.error;
             return;
         }
         r.frames += frames;
@@ -133,34 +130,30 @@ int FinishRecording() {
     Recording& r = sound.recording;
     if (!r.requested || r.finished) return r.error;
     r.finished = true;
-    if (!r.file && !r.error) StartRecordingFile(SoundFormat{});
+    if (!r.out.file && !r.error) StartRecordingFile(SoundFormat{});
     RecordUpTo(ClockNs(TheMachine().clock));
-    if (!r.file) return r.error;
+    if (!r.out.file) return r.error;
     const uint64_t bytes = static_cast<uint64_t>(r.frames) * static_cast<uint64_t>(BytesPerFrame(r.format));
     const std::string header =
         WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
-    // A recording into a pipe or device keeps its opening header.
-    const bool inPlace = r.staging == r.path;
-    if (!r.error && !inPlace &&
-        (std::fseek(r.file, 0, SEEK_SET) != 0 ||
-         std::fwrite(header.data(), 1, header.size(), r.file) != header.size()))
-        r.error = errno ? errno : EIO;
-    if (std::fclose(r.file) != 0 && !r.error) r.error = errno ? errno : EIO;
-    r.file = nullptr;
-    if (r.error)
-        DiscardStaged(r.staging, r.path);
-    else if (!CommitStaged(r.staging, r.path))
-        r.error = errno ? errno : EIO;
+    // The real sizes go into the header where the file can be rewound; a
+    // recording into a pipe keeps its opening header.
+    if (!r.error && std::fflush(r.out.file) == 0 && std::fseek(r.out.file, 0, SEEK_SET) == 0 &&
+        !WriteOutput(r.out, header.data(), header.size()))
+        r.error = r.out.error;
+    if (!r.error && !FinishOutput(r.out)) r.error = r.out.error;
+    if (r.error) {
+        AbandonOutput(r.out);
+        r.out.error = r.error;
+        ReportFailure(OutputFailure(r.out));
+    }
     return r.error;
 }
 
 // Every way out of the run: the card is closed, the recording written.
 void ReleaseSoundDevice() {
-    const bool alreadyFinished = sound.recording.finished;
     CloseSoundOutput();
-    const int error = FinishRecording();
-    if (error && !alreadyFinished)
-        ReportProblem("cannot write " + sound.recording.path + ": " + std::strerror(error));
+    FinishRecording();
 }
 
 void ApplyListeningOptions(xmp_context player) {
@@ -226,10 +219,7 @@ std::string WavHeader(const SoundFormat& format, uint32_t dataBytes) {
 void InitSoundDevice(Machine& machine) {
     static bool hooked = false;
     CloseSoundOutput();
-    if (sound.recording.file) {
-        std::fclose(sound.recording.file);
-        DiscardStaged(sound.recording.staging, sound.recording.path);
-    }
+    AbandonOutput(sound.recording.out);
     sound.recording = Recording{};
     sound.recording.requested = !machine.options.audioPath.empty();
     sound.recording.path = machine.options.audioPath;
@@ -246,6 +236,10 @@ void ToggleSoundMute() {
     sound.muted.store(!sound.muted.load());
 }
 
+bool SoundMuted() {
+    return sound.muted.load();
+}
+
 bool OpenSoundOutput(SoundFormat& format) {
     format.rate = std::clamp(format.rate, MIN_RATE, MAX_RATE);
     if (sound.open) {
@@ -255,7 +249,7 @@ bool OpenSoundOutput(SoundFormat& format) {
     if (sound.recording.requested) {
         if (sound.recording.finished) return false;
         sound.format = format;
-        if (!sound.recording.file && !sound.recording.error) StartRecordingFile(format);
+        if (!sound.recording.out.file && !sound.recording.error) StartRecordingFile(format);
         sound.format = sound.recording.format;
         format = sound.format;
         sound.toRecording = true;

@@ -35,6 +35,9 @@ void SoundClockAdvanced();
 // The host key that mutes and unmutes the music (presenters call it).
 void ToggleSoundMute();
 
+// The music is muted by that key (for the presenters' titles and notices).
+bool SoundMuted();
+
 // The sample frames the recording holds for a clock time: its share of
 // the mixing rate, rounded down, so consecutive waits add up exactly.
 int64_t FramesAtClock(int64_t clockNs, int rate);

@@ -1,14 +1,21 @@
 #include "pc/trace.h"
 
+#include <cerrno>
+
 #include "pc/file_io.h"
 
 namespace pc {
 namespace {
 
+// The first failure's reason is kept: a full disk says so, not "I/O error".
+void Check(Trace& trace, int written) {
+    if (written < 0 && !trace.out.error) trace.out.error = errno ? errno : EIO;
+}
+
 void FlushDacRun(Trace& trace) {
     if (trace.runFirst < 0) return;
-    std::fprintf(trace.file, "%lld dac %d %s\n", static_cast<long long>(trace.runMs), trace.runFirst,
-                 trace.runHex.c_str());
+    Check(trace, std::fprintf(trace.out.file, "%lld dac %d %s\n", static_cast<long long>(trace.runMs),
+                              trace.runFirst, trace.runHex.c_str()));
     trace.runFirst = -1;
     trace.runHex.clear();
 }
@@ -17,18 +24,17 @@ void FlushDacRun(Trace& trace) {
 
 bool OpenTrace(Trace& trace, const std::string& path) {
     trace.path = path;
-    trace.file = std::fopen(StagingPath(path).c_str(), "w");
-    return trace.file != nullptr;
+    return OpenOutput(trace.out, path);
 }
 
 void TraceLine(Trace& trace, int64_t ms, const std::string& text) {
-    if (!trace.file) return;
+    if (!trace.out.file) return;
     FlushDacRun(trace);
-    std::fprintf(trace.file, "%lld %s\n", static_cast<long long>(ms), text.c_str());
+    Check(trace, std::fprintf(trace.out.file, "%lld %s\n", static_cast<long long>(ms), text.c_str()));
 }
 
 void TraceDac(Trace& trace, int64_t ms, int entry, const uint8_t* rgb) {
-    if (!trace.file) return;
+    if (!trace.out.file) return;
     if (trace.runFirst >= 0 && entry != trace.runNext) FlushDacRun(trace);
     if (trace.runFirst < 0) {
         trace.runFirst = entry;
@@ -40,16 +46,13 @@ void TraceDac(Trace& trace, int64_t ms, int entry, const uint8_t* rgb) {
     trace.runNext = entry + 1;
 }
 
-void CloseTrace(Trace& trace) {
-    if (!trace.file) return;
+bool CloseTrace(Trace& trace, std::string& error) {
+    if (!trace.out.file) return true;
     FlushDacRun(trace);
-    const bool ok = std::fclose(trace.file) == 0;
-    trace.file = nullptr;
-    const std::string staging = StagingPath(trace.path);
-    if (ok)
-        CommitStaged(staging, trace.path);
-    else
-        DiscardStaged(staging, trace.path);
+    if (std::ferror(trace.out.file) && !trace.out.error) trace.out.error = EIO;
+    if (FinishOutput(trace.out)) return true;
+    error = OutputFailure(trace.out);
+    return false;
 }
 
 }  // namespace pc

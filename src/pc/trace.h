@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/file_io.h"
+
 namespace pc {
 
 struct Trace {
-    std::FILE* file = nullptr;
+    OutputFile out;
     std::string path;
     // A run of DAC writes to consecutive entries, written as one line.
     int runFirst = -1;
@@ -17,7 +19,7 @@ struct Trace {
     std::string runHex;
 };
 
-// Opens path's temporary file; false when it cannot be written.
+// Opens the trace for writing; false when it cannot be.
 bool OpenTrace(Trace& trace, const std::string& path);
 
 // One event line: "T text".
@@ -26,7 +28,8 @@ void TraceLine(Trace& trace, int64_t ms, const std::string& text);
 // One DAC entry written (r, g, b 0-63).
 void TraceDac(Trace& trace, int64_t ms, int entry, const uint8_t* rgb);
 
-// Flushes and moves the file into place.
-void CloseTrace(Trace& trace);
+// Flushes and moves the file into place; false with a one-line reason
+// when it could not be written whole.
+bool CloseTrace(Trace& trace, std::string& error);
 
 }  // namespace pc

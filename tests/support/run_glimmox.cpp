@@ -163,7 +163,8 @@ RunResult RunGlimmox(const std::vector<std::string>& args, const std::string& wo
     const std::string dump = dir + "/dump.json", trace = dir + "/trace.txt";
     std::string command = "cd " + ShellQuote(workDir.empty() ? dir : workDir) + " && env";
     for (const auto& e : extraEnv) command += " " + ShellQuote(e);
-    command += " " + ShellQuote(program.empty() ? ProgramPath() : program) +
+    // A run that hangs is a failure with status 124, not a stuck suite.
+    command += " timeout -k 5 120 " + ShellQuote(program.empty() ? ProgramPath() : program) +
                " --display=headless --dump=" + ShellQuote(dump) + " --trace=" + ShellQuote(trace);
     for (const auto& a : args) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(dir + "/out.txt") + " 2>" + ShellQuote(dir + "/err.txt") + " </dev/null";
