@@ -112,6 +112,9 @@ TEST_F(CrunchedTest, LeavesCursorAndTextAttributeAlone) {
     EXPECT_EQ(TextAttribute() & 0x0F, 3);
 }
 
+// Random bytes from the screen's last cell on: decoding only moves forward,
+// so at most that cell changes; nothing past the screen's memory is written
+// (AddressSanitizer watches) and the cursor and pen stay.
 TEST_F(CrunchedTest, AnyBytesDecodeWithoutHarm) {
     std::vector<uint8_t> bytes;
     uint32_t seed = 12345;
@@ -119,8 +122,17 @@ TEST_F(CrunchedTest, AnyBytesDecodeWithoutHarm) {
         seed = seed * 1103515245 + 12345;
         bytes.push_back(static_cast<uint8_t>(seed >> 16));
     }
+    MoveCursor(7, 8);
+    SetForeground(3);
+    const auto before = Device().cells;
     DrawCrunched(bytes.data(), 20000, 1999);
-    SUCCEED();
+    EXPECT_EQ(CursorColumn(), 7);
+    EXPECT_EQ(CursorRow(), 8);
+    EXPECT_EQ(TextAttribute() & 0x0F, 3);
+    int changedBeforeStart = 0;
+    for (int i = 0; i < 1999 * 2; ++i) changedBeforeStart += Device().cells[i] != before[i];
+    EXPECT_EQ(changedBeforeStart, 0);
+    EXPECT_LE(Written(), 1);
 }
 
 }  // namespace
