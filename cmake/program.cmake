@@ -18,10 +18,22 @@ endforeach()
 add_library(glimmox_magazine STATIC ${MAGAZINE_SOURCES} ${GLIMMOX_SCREEN_SOURCES})
 target_link_libraries(glimmox_magazine PUBLIC glimmox_pc)
 
+# --export: the issue as files (PNG, BIN and ANS with SAUCE, text, page,
+# Ogg Vorbis, MANIFEST). The issue's date is kept with the content.
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+file(STRINGS ${CMAKE_SOURCE_DIR}/content/issue.txt GLIMMOX_ISSUE_DATE REGEX "^date [0-9]+$")
+string(REGEX REPLACE "^date " "" GLIMMOX_ISSUE_DATE "${GLIMMOX_ISSUE_DATE}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/issue.txt)
+file(GLOB EXPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/export/*.cpp)
+add_library(glimmox_export STATIC ${EXPORT_SOURCES})
+target_link_libraries(glimmox_export PUBLIC glimmox_magazine glimmox_pc PRIVATE PkgConfig::VORBISENC PkgConfig::NETTLE)
+target_compile_definitions(glimmox_export PRIVATE GLIMMOX_ISSUE_DATE="${GLIMMOX_ISSUE_DATE}")
+
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
 list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 add_library(glimmox_app STATIC ${APP_SOURCES})
-target_link_libraries(glimmox_app PUBLIC glimmox_pc nlohmann_json::nlohmann_json)
+target_link_libraries(glimmox_app PUBLIC glimmox_export glimmox_pc nlohmann_json::nlohmann_json)
 target_compile_definitions(glimmox_app PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}")
 
 # Object libraries: each platform registers itself from a static
