@@ -1,0 +1,87 @@
+# The browser edition: the emulated PC, the magazine and the app compiled to
+# WebAssembly with the web platform, into a static site folder:
+#   index.html, glimmox.js, glimmox.wasm, glimmox.data (the article file, the
+#   module and the gallery store, preloaded beside the wasm).
+# The content tools run on the build machine, so their outputs (generated
+# sources, data files) come from a native build: GLIMMOX_NATIVE_DIR.
+set(GLIMMOX_NATIVE_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH "Native build that made the generated sources and data")
+set(GLIMMOX_WEB_PREFIX ${CMAKE_SOURCE_DIR}/build-web/deps/prefix CACHE PATH "libxmp built for WebAssembly")
+set(GLIMMOX_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the site goes")
+
+set(NATIVE_GEN ${GLIMMOX_NATIVE_DIR}/generated)
+foreach(needed ${NATIVE_GEN}/default_font.cpp ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.S3M
+    ${GLIMMOX_NATIVE_DIR}/tools/mkgallery ${GLIMMOX_WEB_PREFIX}/lib/libxmp.a)
+  if(NOT EXISTS ${needed})
+    message(FATAL_ERROR "web build: ${needed} is missing; build natively first (cmake -S . -B build && "
+      "cmake --build build) and run scripts/web-deps, or use scripts/bootstrap web")
+  endif()
+endforeach()
+file(GLOB WEB_GENERATED_SOURCES CONFIGURE_DEPENDS ${NATIVE_GEN}/screens/*.cpp)
+
+# PNG files are the canvas's business in a browser (web_png.cpp).
+file(GLOB WEB_PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
+list(REMOVE_ITEM WEB_PC_SOURCES ${CMAKE_SOURCE_DIR}/src/pc/png_file.cpp)
+set(WEB_SOURCES ${WEB_PC_SOURCES} ${NATIVE_GEN}/default_font.cpp ${WEB_GENERATED_SOURCES})
+foreach(folder assets display session music ending menus viewers sections shell app platform/web)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(APPEND WEB_SOURCES ${sources})
+endforeach()
+
+# nlohmann's headers without the rest of /usr/include, which is not the
+# target's.
+set(WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
+file(MAKE_DIRECTORY ${WEB_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
+
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+set(WEB_JS_LIBRARIES ${WEB_DIR}/web_library.js ${WEB_DIR}/web_audio.js)
+set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/page.js)
+set(WEB_EXTERN_PRE_JS ${WEB_DIR}/web_node.js)
+
+# The data, gathered under the names the program opens. The gallery store is
+# what mkgallery appends to a program file, here appended to nothing.
+set(WEB_DATA ${CMAKE_BINARY_DIR}/data)
+set(WEB_DATA_FILES ${WEB_DATA}/GLIMMOX1.DAT ${WEB_DATA}/GLIMMOX1.S3M ${WEB_DATA}/GLIMMOX1.GAL)
+file(GLOB GALLERY_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/gallery/*.pic)
+add_custom_command(OUTPUT ${WEB_DATA_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_DATA}
+  COMMAND ${CMAKE_COMMAND} -E copy ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.S3M ${WEB_DATA}
+  COMMAND ${GLIMMOX_NATIVE_DIR}/tools/mkgallery /dev/null ${WEB_DATA}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
+  DEPENDS ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.S3M ${GALLERY_PICTURES}
+  COMMENT "Gathering the site's data")
+
+add_executable(glimmox ${WEB_SOURCES} ${WEB_DATA_FILES})
+target_include_directories(glimmox PRIVATE ${CMAKE_SOURCE_DIR}/src ${GLIMMOX_WEB_PREFIX}/include ${WEB_JSON_INCLUDE})
+target_compile_definitions(glimmox PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}" GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
+# xmp.h includes <emscripten.h> inside its extern "C" block: included first,
+# its guard keeps it out of there.
+target_compile_options(glimmox PRIVATE -O2 -include emscripten.h)
+set_target_properties(glimmox PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${GLIMMOX_SITE_DIR}
+  LINK_DEPENDS "${WEB_JS_LIBRARIES};${WEB_PRE_JS};${WEB_EXTERN_PRE_JS}")
+
+# Asyncify lets the magazine's waits return to the browser; the mixer, the
+# loaders and the string and formatting code never wait and stay as they are.
+set(WEB_ASYNCIFY_REMOVE "xmp_*,libxmp_*,hio_*,*_load,*_test,operator new*,*printf*,std::__2::basic_string*")
+set(WEB_LINK_OPTIONS
+  -O2
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=[glimmox_web_wait,glimmox_web_halt]"
+  "-sASYNCIFY_REMOVE=[${WEB_ASYNCIFY_REMOVE}]"
+  -sENVIRONMENT=web,node
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=16MB
+  -sEXPORTED_RUNTIME_METHODS=[FS]
+  -lnodefs.js
+  "--preload-file=${WEB_DATA}@/"
+  "SHELL:--pre-js ${WEB_PRE_JS}"
+  "SHELL:--extern-pre-js ${WEB_EXTERN_PRE_JS}")
+foreach(library ${WEB_JS_LIBRARIES})
+  list(APPEND WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
+endforeach()
+target_link_options(glimmox PRIVATE ${WEB_LINK_OPTIONS})
+target_link_libraries(glimmox PRIVATE ${GLIMMOX_WEB_PREFIX}/lib/libxmp.a)
+
+add_custom_command(OUTPUT ${GLIMMOX_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${GLIMMOX_SITE_DIR}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+add_custom_target(site ALL DEPENDS ${GLIMMOX_SITE_DIR}/index.html glimmox)

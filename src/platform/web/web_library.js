@@ -1,0 +1,226 @@
+// The page's side of the web platform: the canvas, the keyboard and wheel,
+// the waits and the audio output. The magazine runs on the page's own
+// thread; its waits unwind to the browser (Asyncify) and come back through
+// a message or a timer, never through the clamped nested-timer path.
+mergeInto(LibraryManager.library, {
+  $Web__deps: ['$WebAudio'],
+  $Web: {
+    events: [],        // [code, key, modifiers] or ['wheel', up]
+    sleeping: null,    // {wake, untilKey, wantFrame} while the magazine waits
+    timer: 0,
+    channel: null,
+    hop: null,         // what the next message runs
+    frame: null,       // {ptr, width, height, cursorOn, blinkOn}
+    drawPending: false,
+    frames: 0,         // frames drawn on the canvas
+    canvas: null,
+    context: null,
+    shots: 0,
+    helpShown: false,
+
+    // Runs fn in a task of its own: a message, which no timer clamp delays.
+    post: function(fn) {
+      if (!Web.channel) {
+        Web.channel = new MessageChannel();
+        Web.channel.port1.onmessage = function() { var f = Web.hop; Web.hop = null; if (f) f(); };
+      }
+      Web.hop = fn;
+      Web.channel.port2.postMessage(0);
+    },
+
+    wakeIf: function(reason) {
+      var s = Web.sleeping;
+      if (!s || !(reason === 'key' ? s.untilKey : s.wantFrame)) return;
+      clearTimeout(Web.timer);
+      Web.sleeping = null;
+      Web.post(s.wake);
+    },
+
+    draw: function() {
+      Web.drawPending = false;
+      var f = Web.frame;
+      if (!f) return;
+      var bytes = f.width * f.height * 4;
+      if (Web.canvas.width !== f.width) Web.canvas.width = f.width;
+      if (Web.canvas.height !== f.height) Web.canvas.height = f.height;
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, f.ptr, bytes);
+      Web.context.putImageData(new ImageData(pixels, f.width, f.height), 0, 0);
+      Web.frames++;
+      Web.wakeIf('frame');
+    },
+
+    modifiers: function(e) {
+      return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+        (e.getModifierState && e.getModifierState('AltGraph') ? 8 : 0);
+    },
+
+    // Keys the browser would act on itself but the magazine or its host uses.
+    ownsKey: function(e) {
+      if (e.metaKey) return false;
+      if (/^(Arrow|Page|Home|End|Escape|Enter|NumpadEnter|Tab|Backspace|Space|Insert|Delete|Pause)/.test(e.code))
+        return true;
+      if (/^F(1|9|11|12)$/.test(e.code)) return true;
+      if (e.ctrlKey) return /^Key[CQ]$/.test(e.code) || e.code === 'Insert';
+      return e.key.length === 1;
+    },
+
+    onKey: function(e) {
+      if (WebAudio.context && WebAudio.context.state === 'suspended') WebAudio.context.resume();
+      if (e.isComposing) return;
+      if (Web.ownsKey(e)) e.preventDefault();
+      if (e.repeat && Web.events.length >= 15) return;  // the BIOS buffer's room
+      Web.events.push([e.code, e.key, Web.modifiers(e)]);
+      Web.wakeIf('key');
+    },
+
+    wheelRest: 0,
+    onWheel: function(e) {
+      e.preventDefault();
+      // Pixels from a touchpad add up to notches; lines and pages are notches.
+      Web.wheelRest += e.deltaMode === 0 ? e.deltaY / 100 : Math.sign(e.deltaY);
+      while (Math.abs(Web.wheelRest) >= 1) {
+        var up = Web.wheelRest < 0;
+        Web.wheelRest += up ? 1 : -1;
+        Web.events.push(['wheel', up]);
+      }
+      if (Web.events.length) Web.wakeIf('key');
+    },
+
+    toggleFullscreen: function() {
+      var page = document.getElementById('stage') || Web.canvas;
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+        return;
+      }
+      page.requestFullscreen().then(function() {
+        if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']);
+      }, function() {});
+    },
+
+    // The frame in the CRT's 4:3 shape at twice its width, as a download.
+    screenshot: function() {
+      var w = Web.canvas.width * 2, h = w * 3 / 4;
+      var shot = document.createElement('canvas');
+      shot.width = w;
+      shot.height = h;
+      var c = shot.getContext('2d');
+      c.imageSmoothingEnabled = false;
+      c.drawImage(Web.canvas, 0, 0, w, h);
+      var name = 'glimmox-' + String(++Web.shots).padStart(3, '0') + '.png';
+      shot.toBlob(function(blob) {
+        var link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        link.click();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+      }, 'image/png');
+    },
+  },
+
+  glimmox_web_available__deps: ['$Web'],
+  glimmox_web_available: function() {
+    return typeof document !== 'undefined' && !!document.getElementById('screen');
+  },
+
+  glimmox_web_open__deps: ['$Web'],
+  glimmox_web_open: function() {
+    Web.canvas = document.getElementById('screen');
+    Web.context = Web.canvas.getContext('2d', {alpha: false});
+    document.addEventListener('keydown', Web.onKey);
+    Web.canvas.addEventListener('wheel', Web.onWheel, {passive: false});
+    Module['glimmoxWeb'] = Web;
+    // What a test reads: the frame as the presenter drew it, at its own size.
+    Module['glimmoxFrame'] = function() {
+      var f = Web.frame;
+      if (!f) return null;
+      return {width: f.width, height: f.height, cursorOn: f.cursorOn, blinkOn: f.blinkOn,
+              rgba: HEAPU8.slice(f.ptr, f.ptr + f.width * f.height * 4)};
+    };
+    if (Module['onOpen']) Module['onOpen']();
+  },
+
+  // The next input event: -1 for none, 1 or 2 for a wheel notch up or down,
+  // else 16 + the modifier bits with the code and key copied out.
+  glimmox_web_next_event__deps: ['$Web'],
+  glimmox_web_next_event: function(code, codeBytes, key, keyBytes) {
+    var e = Web.events.shift();
+    if (!e) return -1;
+    if (e[0] === 'wheel') return e[1] ? 1 : 2;
+    stringToUTF8(e[0], code, codeBytes);
+    stringToUTF8(e[1], key, keyBytes);
+    return 16 + e[2];
+  },
+
+  glimmox_web_frame_free__deps: ['$Web'],
+  glimmox_web_frame_free: function() {
+    return !Web.drawPending;
+  },
+
+  // A new frame in memory: drawn at the display's next refresh, at most
+  // once per refresh; now, for the last screen.
+  glimmox_web_present__deps: ['$Web'],
+  glimmox_web_present: function(ptr, width, height, cursorOn, blinkOn, now) {
+    Web.frame = {ptr: ptr, width: width, height: height, cursorOn: !!cursorOn, blinkOn: !!blinkOn};
+    if (now) {
+      Web.draw();
+      return;
+    }
+    if (Web.drawPending) return;
+    Web.drawPending = true;
+    requestAnimationFrame(Web.draw);
+  },
+
+  // Sleeps ms (fractions kept) or until a key when untilKey, or until the
+  // pending frame is drawn when wantFrame.
+  glimmox_web_wait__deps: ['$Web'],
+  glimmox_web_wait: function(ms, untilKey, wantFrame) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var deadline = performance.now() + ms;
+      // A timer for the whole milliseconds, then messages for the rest. Every
+      // step runs in a message, so no timer is a nested one (those are
+      // clamped to 4 ms), and even a wait of 0 gives the page its turn.
+      var step = function() {
+        if (Web.sleeping !== sleep) return;
+        var left = deadline - performance.now();
+        if (left <= 0 || (untilKey && Web.events.length) || (wantFrame && !Web.drawPending)) {
+          Web.sleeping = null;
+          wakeUp();
+        } else if (left >= 1) {
+          Web.timer = setTimeout(function() { Web.post(step); }, Math.floor(left));
+        } else {
+          Web.post(step);
+        }
+      };
+      var sleep = {wake: function() { Web.sleeping = null; wakeUp(); }, untilKey: !!untilKey, wantFrame: !!wantFrame};
+      Web.sleeping = sleep;
+      Web.post(step);
+    });
+  },
+
+  glimmox_web_halt: function() {
+    return Asyncify.handleSleep(function() {});
+  },
+
+  glimmox_web_action__deps: ['$Web'],
+  glimmox_web_action: function(action, text) {
+    var s = UTF8ToString(text);
+    if (action === 1) Web.toggleFullscreen();
+    if (action === 2) Web.screenshot();
+    if (action === 3 && navigator.clipboard) navigator.clipboard.writeText(s).catch(function() {});
+    if (action === 4 || action === 5) {
+      Web.helpShown = action === 4;
+      if (Module['onHelp']) Module['onHelp'](Web.helpShown ? s : null);
+    }
+    if (action === 6 && Module['onEnd']) Module['onEnd'](s);
+  },
+
+  glimmox_web_audio_open__deps: ['$WebAudio'],
+  glimmox_web_audio_open: function(rate, channels, eightBit, frames) {
+    return WebAudio.open(rate, channels, eightBit, frames);
+  },
+
+  glimmox_web_audio_close__deps: ['$WebAudio'],
+  glimmox_web_audio_close: function() {
+    WebAudio.close();
+  },
+});

@@ -1,0 +1,39 @@
+// The page's functions (web_library.js, web_audio.js) as the C++ side
+// calls them. glimmox_web_wait and glimmox_web_halt return to the browser
+// and come back later (Asyncify).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+int glimmox_web_available();
+void glimmox_web_open();
+int glimmox_web_next_event(char* code, int codeBytes, char* key, int keyBytes);
+int glimmox_web_frame_free();
+void glimmox_web_present(const uint8_t* rgba, int width, int height, int cursorOn, int blinkOn, int now);
+void glimmox_web_wait(double ms, int untilKey, int wantFrame);
+void glimmox_web_halt();
+void glimmox_web_action(int action, const char* text);
+int glimmox_web_audio_open(int rate, int channels, int eightBit, int frames);
+void glimmox_web_audio_close();
+}
+
+namespace platform {
+
+// What glimmox_web_action does.
+enum WebAction {
+    WEB_FULL_SCREEN = 1,
+    WEB_SCREENSHOT,
+    WEB_COPY_TEXT,
+    WEB_SHOW_HELP,
+    WEB_HIDE_HELP,
+    WEB_ENDED
+};
+
+// glimmox_web_next_event's results below its key events.
+constexpr int WEB_NO_EVENT = -1;
+constexpr int WEB_WHEEL_UP = 1;
+constexpr int WEB_WHEEL_DOWN = 2;
+constexpr int WEB_KEY = 16;  // plus the modifier bits
+
+}  // namespace platform

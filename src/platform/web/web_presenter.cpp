@@ -1,0 +1,268 @@
+// The web presenter: the adapter's frame on the page's canvas at its own
+// size (the page scales it), drawn at most once per display refresh and only
+// in the rows that changed; keys and the wheel from the page. In this build
+// the page is the magazine's window: it registers under that name, so the
+// automatic choice and --display=window find it.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "pc/blink.h"
+#include "pc/device.h"
+#include "pc/host_keys.h"
+#include "pc/machine.h"
+#include "pc/render.h"
+#include "pc/screen_print.h"
+#include "pc/sound_device.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_page.h"
+
+namespace platform {
+using namespace pc;
+namespace {
+
+constexpr int64_t MS = 1'000'000;
+constexpr int64_t IDLE_REST_NS = 20 * MS;  // between polls; a key ends the rest at once
+// Behind the clock the waits return at once; the page still gets a turn
+// this often, to draw and to take keys.
+constexpr int64_t MAX_BUSY_NS = 8 * MS;
+
+struct Shown {
+    bool valid = false;
+    std::array<uint8_t, SCREEN_BYTES> cells{};
+    std::array<uint8_t, 256 * 3> dac{};
+    std::array<uint8_t, FONT_BYTES> font{};
+    int cellWidth = 0;
+    int cursorColumn = 0, cursorRow = 0;
+    bool cursorOn = true, blinkOn = true;
+    bool hasBlink = false;  // some cell has attribute bit 7: its phase turns need frames
+};
+
+struct WebState {
+    Shown shown;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, as the renderer draws
+    std::vector<uint8_t> rgba;     // what the canvas takes
+    uint64_t shownVersion = 0;
+    int64_t originNs = 0;
+    int64_t lastYieldNs = 0;
+    bool helpShown = false;
+};
+
+WebState state;
+
+bool Available() {
+    return glimmox_web_available() != 0;
+}
+
+bool BlinkingCells(const TextDevice& device) {
+    for (int i = 1; i < SCREEN_BYTES; i += 2)
+        if (device.cells[i] & 0x80) return true;
+    return false;
+}
+
+// The rows [row0, row1) that differ from the frame on the canvas.
+void DirtyRows(const TextDevice& d, const Shown& s, bool cursorOn, bool blinkOn, int& row0, int& row1) {
+    row0 = SCREEN_ROWS;
+    row1 = 0;
+    auto mark = [&](int row) {
+        if (row < 0 || row >= SCREEN_ROWS) return;
+        row0 = std::min(row0, row);
+        row1 = std::max(row1, row + 1);
+    };
+    if (!s.valid || s.cellWidth != d.cellWidth || s.dac != d.dac || s.font != d.font) {
+        row0 = 0;
+        row1 = SCREEN_ROWS;
+        return;
+    }
+    const bool blinkTurned = blinkOn != s.blinkOn;
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+        const uint8_t* now = d.cells.data() + row * ROW_BYTES;
+        if (std::memcmp(now, s.cells.data() + row * ROW_BYTES, ROW_BYTES) != 0) mark(row);
+        if (blinkTurned)
+            for (int i = 1; i < ROW_BYTES; i += 2)
+                if (now[i] & 0x80) mark(row);
+    }
+    if (cursorOn != s.cursorOn || d.cursorColumn != s.cursorColumn || d.cursorRow != s.cursorRow) {
+        mark(s.cursorRow - 1);
+        mark(d.cursorRow - 1);
+    }
+}
+
+void Remember(Shown& s, const TextDevice& d, bool cursorOn, bool blinkOn) {
+    s.valid = true;
+    s.cells = d.cells;
+    s.dac = d.dac;
+    s.font = d.font;
+    s.cellWidth = d.cellWidth;
+    s.cursorColumn = d.cursorColumn;
+    s.cursorRow = d.cursorRow;
+    s.cursorOn = cursorOn;
+    s.blinkOn = blinkOn;
+    s.hasBlink = BlinkingCells(d);
+}
+
+// Renders the changed rows and hands the frame to the page: drawn at the
+// next refresh, or at once (the last screen).
+void Present(Machine& m, WebState& s, bool cursorOn, bool blinkOn, bool atOnce) {
+    const TextDevice& d = m.device;
+    int row0 = 0, row1 = 0;
+    DirtyRows(d, s.shown, cursorOn, blinkOn, row0, row1);
+    s.shownVersion = m.videoVersion;
+    if (row0 >= row1) {
+        s.shown.cursorOn = cursorOn;
+        s.shown.blinkOn = blinkOn;
+        return;
+    }
+    const int width = FrameWidth(d.cellWidth);
+    s.pixels.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
+    s.rgba.resize(s.pixels.size() * 4);
+    CellView view;
+    view.cells = d.cells.data() + row0 * ROW_BYTES;
+    view.rows = row1 - row0;
+    view.font = d.font.data();
+    view.dac = d.dac.data();
+    view.cellWidth = d.cellWidth;
+    view.blinkVisible = blinkOn;
+    view.cursorColumn = cursorOn ? d.cursorColumn : 0;
+    view.cursorRow = cursorOn ? d.cursorRow - row0 : 0;
+    const std::size_t first = static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width;
+    const std::size_t end = static_cast<std::size_t>(row1) * GLYPH_HEIGHT * width;
+    RenderCells(view, s.pixels.data() + first);
+    for (std::size_t i = first; i < end; ++i) {
+        const uint32_t p = s.pixels[i];
+        s.rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+        s.rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        s.rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+        s.rgba[i * 4 + 3] = 0xFF;
+    }
+    Remember(s.shown, d, cursorOn, blinkOn);
+    glimmox_web_present(s.rgba.data(), width, FRAME_HEIGHT, cursorOn, blinkOn, atOnce);
+    TraceLine(m.trace, ClockMs(m.clock), "frame");
+}
+
+bool FrameDue(const Machine& m, const WebState& s, int64_t now) {
+    if (m.videoVersion != s.shownVersion || !s.shown.valid) return true;
+    if (BlinkShown(now - s.originNs, CURSOR_BLINK_NS) != s.shown.cursorOn) return true;
+    return s.shown.hasBlink && BlinkShown(now - s.originNs, CHARACTER_BLINK_NS) != s.shown.blinkOn;
+}
+
+// The next phase turn that changes the picture.
+int64_t NextBlink(const WebState& s, int64_t now) {
+    int64_t at = s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
+    if (s.shown.hasBlink) at = std::min(at, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
+    return at;
+}
+
+void ShowHelp(WebState& s) {
+    std::string text;
+    for (const std::string& line : HostHelpLines(true)) text += line + "\n";
+    s.helpShown = true;
+    glimmox_web_action(WEB_SHOW_HELP, text.c_str());
+}
+
+void DoHostAction(Machine& m, WebState& s, HostAction action) {
+    switch (action) {
+    case HostAction::HELP:
+        ShowHelp(s);
+        break;
+    case HostAction::MUTE:
+        ToggleSoundMute();
+        break;
+    case HostAction::FULL_SCREEN:
+        glimmox_web_action(WEB_FULL_SCREEN, "");
+        break;
+    case HostAction::SCREENSHOT:
+        glimmox_web_action(WEB_SCREENSHOT, "");
+        break;
+    case HostAction::COPY_TEXT:
+        glimmox_web_action(WEB_COPY_TEXT, ScreenText(m.device).c_str());
+        break;
+    case HostAction::NONE:
+        break;
+    }
+}
+
+void OnKey(Machine& m, WebState& s, const char* code, const char* key, unsigned modifiers) {
+    const auto pressed = BrowserKey(code, key, modifiers);
+    if (s.helpShown) {  // the key that closes the help does nothing else
+        if (!pressed) return;
+        s.helpShown = false;
+        glimmox_web_action(WEB_HIDE_HELP, "");
+        return;
+    }
+    if (!pressed) return;
+    if (const HostAction action = HostActionFor(*pressed, true); action != HostAction::NONE)
+        DoHostAction(m, s, action);
+    else
+        DeliverKey(*pressed);
+}
+
+void TakeInput(Machine& m, WebState& s) {
+    char code[32], key[32];
+    for (int event; (event = glimmox_web_next_event(code, sizeof code, key, sizeof key)) != WEB_NO_EVENT;) {
+        if (event >= WEB_KEY)
+            OnKey(m, s, code, key, static_cast<unsigned>(event - WEB_KEY));
+        else if (!s.helpShown)
+            WheelNotch(event == WEB_WHEEL_UP);
+    }
+}
+
+void Wait(WebState& s, int64_t ns, bool untilKey, bool wantFrame) {
+    glimmox_web_wait(static_cast<double>(ns) / MS, untilKey, wantFrame);
+    s.lastYieldNs = SteadyNowNs();
+}
+
+bool Open(Machine& m, std::string&) {
+    WebState& s = state;
+    s = WebState{};
+    glimmox_web_open();
+    s.originNs = s.lastYieldNs = SteadyNowNs();
+    s.shownVersion = m.videoVersion;
+    Present(m, s, true, true, true);
+    return true;
+}
+
+void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
+    WebState& s = state;
+    for (;;) {
+        TakeInput(m, s);
+        if (untilKey && (m.breakRequested || !m.keys.empty())) return;
+        int64_t now = SteadyNowNs();
+        bool due = FrameDue(m, s, now);
+        if (due && glimmox_web_frame_free()) {
+            Present(m, s, BlinkShown(now - s.originNs, CURSOR_BLINK_NS),
+                    BlinkShown(now - s.originNs, CHARACTER_BLINK_NS), false);
+            due = false;
+        }
+        now = SteadyNowNs();
+        if (now >= deadlineNs) {
+            if (now - s.lastYieldNs >= MAX_BUSY_NS) Wait(s, 0, false, false);
+            return;
+        }
+        Wait(s, std::min(deadlineNs, NextBlink(s, now)) - now, untilKey, due);
+    }
+}
+
+// The page keeps the last screen (its cursor shown, as a screenshot shows
+// it) and offers to start again; the magazine stays halted here.
+void Close(Machine& m) {
+    WebState& s = state;
+    Present(m, s, true, true, true);
+    glimmox_web_action(WEB_ENDED, ScreenText(m.device).c_str());
+    glimmox_web_halt();
+}
+
+const bool registered = [] {
+    Presenter presenter;
+    presenter.name = "window";
+    presenter.available = Available;
+    presenter.open = Open;
+    presenter.pump = Pump;
+    presenter.idleRestNs = IDLE_REST_NS;
+    presenter.close = Close;
+    RegisterPresenter(presenter);
+    return true;
+}();
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,53 @@
+// The page around the canvas: the loading bar, the picture's size, the
+// help, the end with its "start again", the magazine's parameters from
+// the address (?arg=/NS). Nothing here runs outside a browser.
+(function() {
+  if (typeof document === 'undefined') return;
+  var $ = function(id) { return document.getElementById(id); };
+  var problems = [];
+  Module['arguments'] = new URLSearchParams(location.search).getAll('arg');
+  Module['setStatus'] = function(text) {
+    var m = /\((\d+)\/(\d+)\)/.exec(text);
+    if (m) {
+      $('loading').max = +m[2];
+      $('loading').value = +m[1];
+    }
+  };
+  Module['printErr'] = function(text) {
+    problems.push(text);
+    console.warn(text);
+  };
+
+  // The CRT's 4:3 shape, as large as fits.
+  var fit = function() {
+    var full = !!document.fullscreenElement;
+    var w = full ? screen.width : window.innerWidth;
+    var h = full ? screen.height : window.innerHeight - 40;
+    var width = Math.max(160, Math.floor(Math.min(w, h * 4 / 3) / 4) * 4);
+    $('screen').style.width = width + 'px';
+    $('screen').style.height = width * 3 / 4 + 'px';
+    var locked = navigator.keyboard && navigator.keyboard.lock;
+    $('note').textContent = full && !locked ? 'Esc first leaves full screen' : 'F1: keys';
+  };
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  Module['onOpen'] = function() {
+    $('loading').hidden = true;
+    $('screen').focus();
+  };
+  Module['onHelp'] = function(text) {
+    $('help').hidden = text === null;
+    if (text !== null) $('help').textContent = text;
+  };
+  Module['onEnd'] = function(text) {
+    $('again').hidden = false;
+    $('ending').hidden = problems.length === 0;
+    $('ending').textContent = problems.join('\n') + '\n\n' + text;
+    $('again').focus();
+  };
+  $('full').onclick = function() { if (Module['glimmoxWeb']) Module['glimmoxWeb'].toggleFullscreen(); };
+  $('again').onclick = function() { location.reload(); };
+  window.glimmox = Module;
+})();
