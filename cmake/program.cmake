@@ -20,7 +20,7 @@ target_link_libraries(glimmox_magazine PUBLIC glimmox_pc)
 
 # --export: the issue as files (PNG, BIN and ANS with SAUCE, text, page,
 # Ogg Vorbis, MANIFEST). The issue's date is kept with the content.
-pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 file(STRINGS ${CMAKE_SOURCE_DIR}/content/issue.txt GLIMMOX_ISSUE_DATE REGEX "^date [0-9]+$")
 string(REGEX REPLACE "^date " "" GLIMMOX_ISSUE_DATE "${GLIMMOX_ISSUE_DATE}")

@@ -50,7 +50,7 @@ void GalleryFigure(Page& p, int screen) {
         const std::string id = "screen-" + std::to_string(screen);
         p.html += "<figure id=\"" + id + "\" class=\"tall\"><img src=\"screens/" + g.name +
                   ".png\" width=\"640\" height=\"" + std::to_string(g.rows * 16) + "\" alt=\"" +
-                  EscapeHtml(g.title) + "\" loading=\"lazy\">" + "<figcaption>title (" + EscapeHtml(g.title) +
+                  EscapeHtml(g.title) + "\">" + "<figcaption>title (" + EscapeHtml(g.title) +
                   ") written by (" + EscapeHtml(g.credit) + ") &middot; <a href=\"art/" + g.name +
                   ".bin\">.bin</a> <a href=\"art/" + g.name + ".ans\">.ans</a></figcaption></figure>\n";
     }
