@@ -170,7 +170,7 @@ class TerminalFrame : public ::testing::Test {
     std::string Frame(ColourDepth depth = ColourDepth::TRUE_COLOUR, bool blinkVisible = true) {
         pc::TermCells cells;
         pc::BuildTermCells(device, pc::BuildGlyphTable(device.font.data()), depth, blinkVisible, cells);
-        return platform::ComposeFrame(shown, cells, device.cursorColumn, device.cursorRow, depth);
+        return platform::ComposeFrame(shown, cells, layout, device.cursorColumn, device.cursorRow, depth);
     }
     void SetDac(int entry, uint8_t r, uint8_t g, uint8_t b) {
         device.dac[entry * 3] = r;
@@ -179,16 +179,18 @@ class TerminalFrame : public ::testing::Test {
     }
     pc::TextDevice device;
     platform::TermScreen shown;
+    platform::TermLayout layout;  // the whole terminal, 80 x 25
 };
 
-TEST_F(TerminalFrame, FirstFrameClearsAndWritesEveryCellInOneSynchronizedUpdate) {
+TEST_F(TerminalFrame, FirstFrameClearsInTheMarginsColourAndWritesTheRestInOneSynchronizedUpdate) {
     Put(1, 1, "glimmox", 0x07);
+    Put(1, 2, " ", 0x10);  // a blank on blue differs from the cleared screen
     const std::string frame = Frame();
     EXPECT_EQ(frame.rfind("\x1B[?2026h", 0), 0u);
-    EXPECT_NE(frame.find("\x1B[2J"), std::string::npos);
+    EXPECT_NE(frame.find("\x1B[48;2;0;0;0m\x1B[H\x1B[2J"), std::string::npos)
+        << testing::PrintToString(frame);
     EXPECT_EQ(frame.substr(frame.size() - 8), "\x1B[?2026l");
-    EXPECT_EQ(Visible(frame).size(), 2000u);
-    EXPECT_EQ(Visible(frame).substr(0, 7), "glimmox");
+    EXPECT_EQ(Visible(frame), "glimmox ");
     EXPECT_NE(frame.find("\x1B[1;1H"), std::string::npos);  // the terminal's cursor at the text cursor
 }
 

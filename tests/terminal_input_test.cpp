@@ -13,25 +13,49 @@ using pc::KeyEvent;
 
 constexpr int64_t MS = 1'000'000;
 
-std::string Describe(const std::vector<KeyEvent>& keys) {
+using Event = platform::TermEvent;
+const Event UP{Event::Kind::WHEEL_UP, {}};
+const Event DOWN{Event::Kind::WHEEL_DOWN, {}};
+
+std::string Describe(const std::vector<Event>& events) {
     std::string out;
-    for (const KeyEvent& k : keys)
+    for (const Event& e : events) {
+        if (e.kind != Event::Kind::KEY) {
+            out += e.kind == Event::Kind::WHEEL_UP ? "{wheel up}" : "{wheel down}";
+            continue;
+        }
+        const KeyEvent& k = e.key;
         out += "{" + std::to_string(k.charCode) + "," + std::to_string(k.scanCode) +
                (k.isBreak ? ",break" : "") + "}";
+    }
     return out;
 }
 
-std::vector<KeyEvent> DecodeAll(const std::string& bytes) {
+std::vector<Event> DecodeAll(const std::string& bytes) {
     platform::InputDecoder decoder;
-    std::vector<KeyEvent> keys = platform::DecodeInput(decoder, bytes, 0);
-    const std::vector<KeyEvent> late = platform::DecodeInput(decoder, "", platform::ESCAPE_TIMEOUT_NS);
-    keys.insert(keys.end(), late.begin(), late.end());
-    return keys;
+    std::vector<Event> events = platform::DecodeInput(decoder, bytes, 0);
+    const std::vector<Event> late = platform::DecodeInput(decoder, "", platform::ESCAPE_TIMEOUT_NS);
+    events.insert(events.end(), late.begin(), late.end());
+    return events;
+}
+
+// An expected event: a key by its codes, or a wheel notch.
+struct Expected {
+    Expected(uint8_t charCode, uint8_t scanCode, bool isBreak = false)
+        : event{Event::Kind::KEY, {charCode, scanCode, isBreak}} {}
+    Expected(const Event& e) : event(e) {}
+    Event event;
+};
+
+std::string Describe(const std::vector<Expected>& expected) {
+    std::vector<Event> events;
+    for (const Expected& e : expected) events.push_back(e.event);
+    return Describe(events);
 }
 
 struct Case {
     const char* bytes;
-    std::vector<KeyEvent> keys;
+    std::vector<Expected> keys;
 };
 
 TEST(TerminalInput, SequencesBecomePcKeys) {
@@ -75,6 +99,12 @@ TEST(TerminalInput, SequencesBecomePcKeys) {
         {"\x1B[?2026;2$yq", {{'q', 0x10}}},
         {"\x1B[I\x1B[O\x1B[200~b", {{'b', 0x30}}},
         {"\x1B[<0;10;5Mc", {{'c', 0x2E}}},
+        // The mouse: SGR wheel notches (with modifiers too) become events;
+        // buttons, releases, motion and the horizontal wheel are swallowed,
+        // in the SGR form and the old one.
+        {"\x1B[<64;10;5M\x1B[<65;1;1M\x1B[<80;3;3M", {UP, DOWN, UP}},
+        {"\x1B[<0;10;5M\x1B[<0;10;5m\x1B[<35;2;2M\x1B[<66;2;2M\x1B[<64;2;2m", {}},
+        {"\x1B[M`!!\x1B[Ma\xFF\xFF\x1B[M #!x", {UP, DOWN, {'x', 0x2D}}},
     };
     for (const Case& c : cases) {
         const auto keys = DecodeAll(c.bytes);

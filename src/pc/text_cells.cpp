@@ -24,6 +24,7 @@ void BuildTermCells(const TextDevice& device, const GlyphTable& glyphs, ColourDe
         cell.ch = (attribute & 0x80) && !blinkVisible ? U' ' : glyphs[code];
         cell.bg = codes[(attribute >> 4) & 7];
         cell.fg = IsBlank(cell.ch) ? ANY_COLOUR : codes[attribute & 15];
+        if (cell.ch == FULL_BLOCK) cell.bg = ANY_COLOUR;  // all ink: no background shows
     }
 }
 
@@ -33,7 +34,7 @@ void AppendPen(std::string& out, TermPen& pen, const TermCell& cell, ColourDepth
         AppendColourParameters(parameters, cell.fg, false, depth);
         pen.fg = cell.fg;
     }
-    if (cell.bg != pen.bg) {
+    if (cell.bg != ANY_COLOUR && cell.bg != pen.bg) {
         if (!parameters.empty()) parameters += ';';
         AppendColourParameters(parameters, cell.bg, true, depth);
         pen.bg = cell.bg;

@@ -19,10 +19,13 @@ struct TextDevice;
 // colour the terminal has not been told.
 constexpr uint32_t ANY_COLOUR = 0xFFFFFFFF;
 
+// The character that shows no background.
+constexpr char32_t FULL_BLOCK = 0x2588;
+
 struct TermCell {
     char32_t ch = U' ';
     uint32_t fg = ANY_COLOUR;  // codes from TerminalColour
-    uint32_t bg = 0;
+    uint32_t bg = 0;           // ANY_COLOUR for a full block
 };
 
 using TermCells = std::array<TermCell, SCREEN_COLUMNS * SCREEN_ROWS>;
@@ -44,7 +47,8 @@ struct TermPen {
 };
 
 // Appends the SGR sequence that makes pen draw cell (nothing when it
-// already does; no foreground for a cell without ink). Updates pen.
+// already does; no foreground for a cell without ink, no background for a
+// full block). Updates pen.
 void AppendPen(std::string& out, TermPen& pen, const TermCell& cell, ColourDepth depth);
 
 }  // namespace pc

@@ -14,11 +14,20 @@ constexpr std::size_t LONGEST_SEQUENCE = 64;  // no key's sequence is longer: pa
 struct Step {
     bool complete = true;  // false: the sequence needs more bytes
     std::size_t used = 0;
-    std::optional<KeyEvent> key;
+    std::optional<TermEvent> event;
 };
 
 Step Done(std::size_t used, std::optional<KeyEvent> key = std::nullopt) {
-    return {true, used, key};
+    if (!key) return {true, used, std::nullopt};
+    return {true, used, TermEvent{TermEvent::Kind::KEY, *key}};
+}
+
+// A mouse report's button code: the wheel's notches are kept, every other
+// report (buttons, motion, the horizontal wheel) is swallowed.
+Step MouseReport(std::size_t used, int button) {
+    if ((button & 0xC3) == 0x40) return {true, used, TermEvent{TermEvent::Kind::WHEEL_UP, {}}};
+    if ((button & 0xC3) == 0x41) return {true, used, TermEvent{TermEvent::Kind::WHEEL_DOWN, {}}};
+    return {true, used, std::nullopt};
 }
 
 Step NeedMore() {
@@ -169,6 +178,10 @@ std::optional<KeyEvent> CsiKey(std::string_view parameters, char final) {
 // byte 0x40-0x7E. The Linux console sends F1-F5 as ESC [ [ A-E.
 Step ParseCsi(std::string_view in) {
     if (in.size() < 3) return NeedMore();
+    if (in[2] == 'M') {  // a mouse report in the old form: three bytes of button and place
+        if (in.size() < 6) return NeedMore();
+        return MouseReport(6, static_cast<unsigned char>(in[3]) - 32);
+    }
     if (in[2] == '[') {
         if (in.size() < 4) return NeedMore();
         if (in[3] >= 'A' && in[3] <= 'E') {
@@ -185,6 +198,9 @@ Step ParseCsi(std::string_view in) {
     const char final = in[at];
     if (final < 0x40 || final > 0x7E) return Done(at);  // broken: drop it, read the byte anew
     const bool plain = at == 2 + parameters.size();
+    if (plain && (final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<')
+        // SGR: ESC [ < b ; x ; y M, m for a release (the wheel has none)
+        return MouseReport(at + 1, final == 'M' ? Parameters(parameters.substr(1))[0] : 0);
     return Done(at + 1, plain ? CsiKey(parameters, final) : std::nullopt);
 }
 
@@ -269,34 +285,34 @@ Step ParseOne(std::string_view in) {
 
 // Held bytes whose time is up: a lone Esc is the key, ESC [ and ESC O are
 // Alt+[ and Alt+O, anything longer was a broken sequence.
-void ResolveTimedOut(std::string& pending, std::vector<KeyEvent>& keys) {
+void ResolveTimedOut(std::string& pending, std::vector<TermEvent>& events) {
     if (pending == "\x1B") {
-        keys.push_back(*Named(KeyId::ESC));
+        events.push_back({TermEvent::Kind::KEY, *Named(KeyId::ESC)});
     } else if (pending.size() == 2 && pending[0] == ESC) {
-        if (auto key = AltKey(pending[1])) keys.push_back(*key);
+        if (auto key = AltKey(pending[1])) events.push_back({TermEvent::Kind::KEY, *key});
     }
     pending.clear();
 }
 
 }  // namespace
 
-std::vector<KeyEvent> DecodeInput(InputDecoder& decoder, std::string_view bytes, int64_t nowNs) {
-    std::vector<KeyEvent> keys;
+std::vector<TermEvent> DecodeInput(InputDecoder& decoder, std::string_view bytes, int64_t nowNs) {
+    std::vector<TermEvent> events;
     if (!decoder.pending.empty() && nowNs - decoder.pendingSinceNs >= ESCAPE_TIMEOUT_NS)
-        ResolveTimedOut(decoder.pending, keys);
+        ResolveTimedOut(decoder.pending, events);
     const bool wasEmpty = decoder.pending.empty();
     decoder.pending.append(bytes);
     std::string_view in = decoder.pending;
     while (!in.empty()) {
         const Step step = ParseOne(in);
         if (!step.complete) break;
-        if (step.key) keys.push_back(*step.key);
+        if (step.event) events.push_back(*step.event);
         in.remove_prefix(step.used);
     }
     const std::size_t held = in.size();
     if (held && (wasEmpty || held != decoder.pending.size())) decoder.pendingSinceNs = nowNs;
     decoder.pending.erase(0, decoder.pending.size() - held);
-    return keys;
+    return events;
 }
 
 int64_t InputDeadlineNs(const InputDecoder& decoder) {

@@ -1,4 +1,4 @@
-// Terminal input bytes as PC keys: a pure decoder, so that it can be tested
+// Terminal input bytes as PC keys and wheel notches: a pure decoder, so that it can be tested
 // with tables and fuzzed. Escape sequences that arrive in pieces are held
 // until they complete or until the escape timeout passes.
 #pragma once
@@ -20,10 +20,18 @@ struct InputDecoder {
     int64_t pendingSinceNs = 0;  // when its first byte arrived
 };
 
-// Takes the bytes that arrived at nowNs (possibly none) and returns the keys
-// that are complete now, in order. A held sequence older than the timeout
-// is resolved: a lone Esc becomes the Esc key.
-std::vector<pc::KeyEvent> DecodeInput(InputDecoder& decoder, std::string_view bytes, int64_t nowNs);
+// What the terminal reported: a key, or one notch of the mouse wheel (from
+// SGR mouse reports; every other mouse report is swallowed).
+struct TermEvent {
+    enum class Kind { KEY, WHEEL_UP, WHEEL_DOWN };
+    Kind kind = Kind::KEY;
+    pc::KeyEvent key;  // for KEY
+};
+
+// Takes the bytes that arrived at nowNs (possibly none) and returns the
+// events that are complete now, in order. A held sequence older than the
+// timeout is resolved: a lone Esc becomes the Esc key.
+std::vector<TermEvent> DecodeInput(InputDecoder& decoder, std::string_view bytes, int64_t nowNs);
 
 // When DecodeInput must be called again to resolve held bytes; 0 if none.
 int64_t InputDeadlineNs(const InputDecoder& decoder);

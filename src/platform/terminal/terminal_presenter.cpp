@@ -1,6 +1,7 @@
 // The terminal presenter: the 80 x 25 cells drawn with the DAC's colours,
-// only what changed, at most 60 frames a second; keys decoded from the
-// terminal's input.
+// centred, on the alternate screen, only what changed, at most 60 frames a
+// second; keys and wheel notches decoded from the terminal's input; the
+// host's help and notices drawn over the picture.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "pc/sound_device.h"
 #include "platform/terminal/term_frame.h"
 #include "platform/terminal/term_input.h"
+#include "platform/terminal/term_overlay.h"
 #include "platform/terminal/term_tty.h"
 
 namespace platform {
@@ -24,6 +26,13 @@ namespace {
 constexpr int64_t FRAME_NS = 1'000'000'000LL / 60;
 // A polling loop rests this long between polls; a key ends the rest at once.
 constexpr int64_t IDLE_REST_NS = 10'000'000;
+constexpr int64_t HINT_NS = 2'000'000'000;
+constexpr int64_t NOTICE_NS = 1'500'000'000;
+// Rows 1 to 24 of a terminal one row short of the screen; row 25 shows
+// (rows 2 to 25) only while it holds something, and every screen of the
+// magazine leaves it blank.
+constexpr int SHORT_ROWS = SCREEN_ROWS - 1;
+constexpr char SHORT_HINT[] = "24 of 25 rows: make the terminal 25 rows high to see them all";
 
 struct TerminalState {
     ColourDepth depth = ColourDepth::PALETTE_16;
@@ -36,8 +45,17 @@ struct TerminalState {
     uint64_t shownVersion = 0;
     bool blinkShown = true;
     bool hasBlink = false;  // some cell blinks: its phase turns need frames
-    bool redraw = true;     // a resize or a continue: draw even if unchanged
+    bool dirty = true;      // draw even if the adapter did not change
+    bool inputSinceFrame = false;
     bool tooSmall = false;
+    int columns = SCREEN_COLUMNS, rows = SCREEN_ROWS;
+    bool askedRows = false;
+    bool hinted = false;
+    int64_t hintUntilNs = 0;
+    std::string notice;
+    int64_t noticeUntilNs = 0;
+    bool helpShown = false;
+    std::string title;
     int64_t originNs = 0;
     int64_t lastFrameNs = 0;
 };
@@ -58,13 +76,24 @@ void ShowSizeNotice(int columns, int rows) {
 }
 
 void CheckSize(TerminalState& s) {
-    int columns = 0, rows = 0;
-    if (!TtySize(columns, rows)) return;
-    s.tooSmall = columns < SCREEN_COLUMNS || rows < SCREEN_ROWS;
+    if (!TtySize(s.columns, s.rows)) return;
+    s.tooSmall = s.columns < SCREEN_COLUMNS || s.rows < SHORT_ROWS;
     s.shown.valid = false;
     s.shown.cursorColumn = s.shown.cursorRow = 0;
-    s.redraw = true;
-    if (s.tooSmall) ShowSizeNotice(columns, rows);
+    s.dirty = true;
+    if (s.tooSmall) {
+        ShowSizeNotice(s.columns, s.rows);
+    } else if (s.rows == SHORT_ROWS && !s.askedRows) {
+        TtyAskForRows(s.columns, SCREEN_ROWS);  // where the terminal allows it
+        s.askedRows = true;
+    }
+}
+
+void UpdateTitle(TerminalState& s) {
+    const std::string title = SoundMuted() ? "glimmox - music off" : "glimmox";
+    if (title == s.title) return;
+    TtySetTitle(title);
+    s.title = title;
 }
 
 void UpdateGlyphs(TerminalState& s, const TextDevice& device) {
@@ -74,10 +103,27 @@ void UpdateGlyphs(TerminalState& s, const TextDevice& device) {
     s.glyphsKnown = true;
 }
 
-bool HasBlinkingCells(const TextDevice& device) {
+bool HasBlinkingCells(const TerminalState& s, const TextDevice& device) {
     for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i)
-        if ((device.cells[i * 2 + 1] & 0x80) && !IsBlank(state.glyphs[device.cells[i * 2]])) return true;
+        if ((device.cells[i * 2 + 1] & 0x80) && !IsBlank(s.glyphs[device.cells[i * 2]])) return true;
     return false;
+}
+
+// The picture's place in the terminal and what the presenter lays over it.
+TermLayout Compose(TerminalState& s, const TextDevice& device, int64_t now) {
+    const uint32_t margin = TerminalColour(DacColour(device.dac.data(), 0), s.depth);
+    const bool lastRow = LastRowInUse(s.want, margin, device.cursorRow);
+    TermLayout layout = CentredLayout(s.columns, s.rows, lastRow ? 1 : 0);
+    layout.margin = margin;
+    if (layout.shownRows < SCREEN_ROWS && !s.hinted) {
+        s.hinted = true;
+        s.hintUntilNs = now + HINT_NS;
+    }
+    if (layout.shownRows < SCREEN_ROWS && now < s.hintUntilNs)
+        DrawNotice(s.want, SHORT_HINT, layout, s.depth);
+    if (now < s.noticeUntilNs) DrawNotice(s.want, s.notice, layout, s.depth);
+    if (s.helpShown) DrawHelpBox(s.want, HostHelpLines(false), layout, s.depth);
+    return layout;
 }
 
 void Draw(Machine& m, TerminalState& s, int64_t now) {
@@ -85,35 +131,84 @@ void Draw(Machine& m, TerminalState& s, int64_t now) {
     UpdateGlyphs(s, device);
     const bool blinkOn = BlinkShown(now - s.originNs, CHARACTER_BLINK_NS);
     BuildTermCells(device, s.glyphs, s.depth, blinkOn, s.want);
-    const std::string frame = ComposeFrame(s.shown, s.want, device.cursorColumn, device.cursorRow, s.depth);
+    const TermLayout layout = Compose(s, device, now);
+    const std::string frame =
+        ComposeFrame(s.shown, s.want, layout, device.cursorColumn, device.cursorRow, s.depth);
     if (!frame.empty()) {
         TtyWrite(frame);
         TraceLine(m.trace, ClockMs(m.clock), "frame " + std::to_string(frame.size()));
-        NoteRowsInUse(RowsInUse(device));
     }
-    s.hasBlink = HasBlinkingCells(device);
+    if (m.videoVersion != s.shownVersion) {
+        NoteLastScreen(PrintableScreen(device, true, s.depth));
+        s.hasBlink = HasBlinkingCells(s, device);
+    }
     s.shownVersion = m.videoVersion;
     s.blinkShown = blinkOn;
-    s.redraw = false;
+    s.dirty = s.inputSinceFrame = false;
     s.lastFrameNs = now;
+}
+
+// The earliest of the overlays' ends not yet drawn (0: none).
+int64_t OverlayEnd(const TerminalState& s) {
+    int64_t end = 0;
+    for (const int64_t t : {s.hintUntilNs, s.noticeUntilNs})
+        if (t > s.lastFrameNs && (!end || t < end)) end = t;
+    return end;
 }
 
 // When the next frame should be drawn (0: nothing to draw).
 int64_t DrawTime(const Machine& m, const TerminalState& s, int64_t now) {
-    if (s.tooSmall) return 0;
+    if (s.tooSmall || TtyAway()) return 0;
     const bool blinkDue = s.hasBlink && BlinkShown(now - s.originNs, CHARACTER_BLINK_NS) != s.blinkShown;
-    if (s.redraw || blinkDue || m.videoVersion != s.shownVersion)
-        return std::max(now, s.lastFrameNs + FRAME_NS);
-    if (s.hasBlink) return s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS);
-    return 0;
+    // A key's effect shows at once; animations at most at the frame rate.
+    if (s.dirty || blinkDue || m.videoVersion != s.shownVersion)
+        return s.inputSinceFrame ? now : std::max(now, s.lastFrameNs + FRAME_NS);
+    int64_t at = OverlayEnd(s);
+    if (s.hasBlink) {
+        const int64_t turn = s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS);
+        at = at ? std::min(at, turn) : turn;
+    }
+    return at;
+}
+
+void ShowNotice(TerminalState& s, const std::string& text, int64_t now) {
+    s.notice = text;
+    s.noticeUntilNs = now + NOTICE_NS;
+    s.dirty = true;
+}
+
+void TakeKey(TerminalState& s, const KeyEvent& key, int64_t now) {
+    if (s.helpShown) {  // the key that closes the help goes no further, unless it breaks
+        s.helpShown = false;
+        s.dirty = true;
+        if (key.isBreak) DeliverKey(key);
+        return;
+    }
+    switch (HostActionFor(key, false)) {
+    case HostAction::NONE:
+        DeliverKey(key);
+        break;
+    case HostAction::MUTE:
+        ToggleSoundMute();
+        ShowNotice(s, SoundMuted() ? "music off (F9 turns it on)" : "music on", now);
+        UpdateTitle(s);
+        break;
+    case HostAction::HELP:
+        s.helpShown = true;
+        s.dirty = true;
+        break;
+    default:
+        break;
+    }
 }
 
 void TakeInput(TerminalState& s, int64_t now) {
-    for (const KeyEvent& key : DecodeInput(s.decoder, TtyRead(), now)) {
-        if (HostActionFor(key, false) == HostAction::MUTE)
-            ToggleSoundMute();
-        else if (HostActionFor(key, false) == HostAction::NONE)
-            DeliverKey(key);
+    for (const TermEvent& event : DecodeInput(s.decoder, TtyRead(), now)) {
+        s.inputSinceFrame = true;
+        if (event.kind == TermEvent::Kind::KEY)
+            TakeKey(s, event.key, now);
+        else if (!s.helpShown)
+            WheelNotch(event.kind == TermEvent::Kind::WHEEL_UP);
     }
 }
 
@@ -124,6 +219,8 @@ bool Open(Machine& m, std::string& error) {
     if (!OpenTty(error)) return false;
     s.originNs = SteadyNowNs();
     s.shownVersion = m.videoVersion;
+    UpdateTitle(s);
+    NoteLastScreen(PrintableScreen(m.device, true, s.depth));
     CheckSize(s);
     return true;
 }
@@ -132,10 +229,10 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     TerminalState& s = state;
     for (;;) {
         int64_t now = SteadyNowNs();
+        if (TtyChanged()) CheckSize(s);
         TakeInput(s, now);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
-        if (TtyChanged()) CheckSize(s);
         if (const int64_t at = DrawTime(m, s, now); at && at <= now) Draw(m, s, now);
         now = SteadyNowNs();
         if (now >= deadlineNs) return;
@@ -147,14 +244,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 }
 
 void Close(Machine& m) {
-    TerminalState& s = state;
-    if (s.tooSmall) {
-        TtyWrite("\x1B[0m\x1B[H\x1B[2J\x1B[?7h" + PrintableScreen(m.device, true, s.depth));
-        CloseTty(-1);
-        return;
-    }
-    Draw(m, s, SteadyNowNs());
-    CloseTty(RowsInUse(m.device));
+    NoteLastScreen(PrintableScreen(m.device, true, state.depth));
+    CloseTty();
 }
 
 const bool registered = [] {
