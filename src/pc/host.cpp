@@ -16,6 +16,11 @@ namespace {
 
 Machine machine;
 
+// Zero waits in a row (a fade at speed 0) let the presenter look at its
+// events only this often: nothing can be shown in a wait with no time.
+constexpr int64_t ZERO_WAIT_PUMP_NS = 16'000'000;
+int64_t lastPumpNs = 0;
+
 void OnDacWritten(int entry) {
     ++machine.videoVersion;
     TraceDac(machine.trace, ClockMs(machine.clock), entry, &machine.device.dac[entry * 3]);
@@ -29,6 +34,7 @@ void OnCellWidthChanged(int width) {
 // Lets the presenter run until the deadline (or a key, when asked).
 void Pump(int64_t deadlineNs, bool untilKey) {
     if (machine.presenter && machine.presenter->pump) machine.presenter->pump(machine, deadlineNs, untilKey);
+    lastPumpNs = SteadyNowNs();
 }
 
 // A break item at the head of the queue becomes a break request.
@@ -159,7 +165,12 @@ void WaitMilliseconds(uint16_t ms) {
     }
     // A wait of 0 returns at once and paces nothing: the time spent around
     // it is not made up by shortening the waits that follow.
-    if (ms == 0) ResyncClock(machine.clock);
+    if (ms == 0) {
+        ResyncClock(machine.clock);
+        if (SteadyNowNs() - lastPumpNs >= ZERO_WAIT_PUMP_NS) Pump(SteadyNowNs(), false);
+        SoundClockAdvanced();
+        return;
+    }
     const int64_t deadline = NextDeadlineNs(machine.clock, ms);
     Pump(deadline, false);
     while (SteadyNowNs() < deadline) {

@@ -19,8 +19,9 @@ struct Presenter {
     // and returns at deadlineNs (steady clock), or earlier when untilKey and
     // a key or a break request has arrived.
     void (*pump)(Machine& machine, int64_t deadlineNs, bool untilKey) = nullptr;
-    // How long a loop that polls an empty key queue rests between polls;
-    // pump ends the rest as soon as a key comes. 0: no rest.
+    // The longest rest of a loop that polls an empty key queue (the poll
+    // after an empty one waits in pump): pump ends it as soon as a key
+    // comes and shows what changes meanwhile, so it may be long. 0: no rest.
     int64_t idleRestNs = 0;
     // Gives back the window or terminal; prints the last screen where the
     // presenter's surface does not keep it.

@@ -14,6 +14,12 @@ void CellBox::Add(int column, int row) {
     row1 = std::max(row1, row + 1);
 }
 
+void CellBox::Add(const CellBox& other) {
+    if (other.Empty()) return;
+    Add(other.column0, other.row0);
+    Add(other.column1 - 1, other.row1 - 1);
+}
+
 CellBox ChangedCells(const TextDevice& device, const ShownFrame& shown, bool cursorOn, bool blinkOn) {
     CellBox box;
     if (!shown.valid || shown.cellWidth != device.cellWidth || shown.font != device.font) {
@@ -41,6 +47,7 @@ CellBox ChangedCells(const TextDevice& device, const ShownFrame& shown, bool cur
             if (column >= 1 && column <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS)
                 box.Add(column - 1, row - 1);
     }
+    box.Add(shown.stale);
     return box;
 }
 
@@ -54,6 +61,7 @@ void RememberShown(ShownFrame& shown, const TextDevice& device, bool cursorOn, b
     shown.cursorRow = device.cursorRow;
     shown.cursorOn = cursorOn;
     shown.blinkOn = blinkOn;
+    shown.stale = CellBox{};
 }
 
 void RenderRows(const TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn,

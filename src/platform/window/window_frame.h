@@ -16,6 +16,15 @@ struct TextDevice;
 
 namespace platform {
 
+// Cells [column0, column1) x [row0, row1), 0-based; empty when nothing
+// changed.
+struct CellBox {
+    int column0 = pc::SCREEN_COLUMNS, row0 = pc::SCREEN_ROWS, column1 = 0, row1 = 0;
+    bool Empty() const { return column0 >= column1 || row0 >= row1; }
+    void Add(int column, int row);
+    void Add(const CellBox& other);
+};
+
 struct ShownFrame {
     bool valid = false;
     std::array<uint8_t, pc::SCREEN_BYTES> cells{};
@@ -24,14 +33,7 @@ struct ShownFrame {
     int cellWidth = 0;
     int cursorColumn = 0, cursorRow = 0;
     bool cursorOn = false, blinkOn = false;
-};
-
-// Cells [column0, column1) x [row0, row1), 0-based; empty when nothing
-// changed.
-struct CellBox {
-    int column0 = pc::SCREEN_COLUMNS, row0 = pc::SCREEN_ROWS, column1 = 0, row1 = 0;
-    bool Empty() const { return column0 >= column1 || row0 >= row1; }
-    void Add(int column, int row);
+    CellBox stale;  // cells to draw anew although they did not change (under an overlay)
 };
 
 // Everything, when the frame shown is unknown or its cell width or font

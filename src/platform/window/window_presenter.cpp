@@ -17,53 +17,27 @@
 #include "pc/render.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
-#include "platform/window/window_frame.h"
-#include "platform/window/window_keys.h"
-#include "platform/window/window_layout.h"
-#include "platform/window/window_scaler.h"
-#include "platform/window/window_shot.h"
+#include "platform/window/window_state.h"
 
 namespace platform {
 using namespace pc;
 namespace {
 
 constexpr int64_t MS = 1'000'000;
-constexpr int64_t TYPEMATIC_DELAY_NS = 500 * MS;                     // the BIOS's defaults: 500 ms,
-constexpr int64_t TYPEMATIC_PERIOD_NS = 1'000'000'000LL * 10 / 109;  // then 10.9 keys a second
-constexpr std::size_t TYPEMATIC_QUEUE_LIMIT = 15;                    // the BIOS buffer's room
-constexpr int64_t IDLE_REST_NS = 20 * MS;  // between polls; an event ends the rest at once
+// A polling loop with nothing to do rests this long at most; a key ends
+// the rest at once, and what changes meanwhile is shown.
+constexpr int64_t IDLE_REST_NS = 500 * MS;
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
 
-struct Typematic {
-    bool held = false;
-    KeyEvent key;
-    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
-    int64_t nextNs = 0;
-};
-
-struct WindowState {
-    bool videoUp = false;
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // the window's pixels
-    SDL_Surface* canvas = nullptr;   // 0x00RRGGBB pixels when the window's are of another format
-    bool surfaceStale = true;
-    bool exposed = false;
-    PictureRect picture;
-    Scaler scaler;
-    std::vector<uint32_t> frame;
-    ShownFrame shown;
-    uint64_t presentedVersion = 0;
-    int64_t originNs = 0;
-    int64_t lastPresentNs = 0;
-    int64_t refreshNs = 1'000'000'000LL / 60;
-    double nsPerPixel = 3.0;
-    bool closing = false;
-    bool ignoreText = false;
-    SDL_Scancode textScancode = SDL_SCANCODE_UNKNOWN;
-    Typematic typematic;
-};
-
 WindowState state;
+
+}  // namespace
+
+WindowState& TheWindow() {
+    return state;
+}
+
+namespace {
 
 void SetHints() {
     // The magazine reads no composed characters, and parsing the system's
@@ -150,6 +124,7 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     const int pitch = target->pitch / 4;
     uint32_t* origin = static_cast<uint32_t*>(target->pixels) + s.picture.y * pitch + s.picture.x;
     ScaleRegion(s.scaler, s.frame.data(), origin, pitch, x0, y0, x1, y1);
+    DrawOverlay(s.overlay, device.cellWidth, s.scaler, origin, pitch, x0, y0, x1, y1);
     SDL_Rect rect{s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0};
     if (s.canvas) {
         SDL_Rect to = fullUpdate ? SDL_Rect{0, 0, target->w, target->h} : rect;
@@ -198,135 +173,17 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     EndRun(false, 255);
 }
 
-void ToggleFullscreen(WindowState& s) {
-    const bool full = SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    s.surfaceStale = true;
-}
-
-void TakeScreenshot(const Machine& m, WindowState& s) {
-    const int64_t since = SteadyNowNs() - s.originNs;
-    const std::string name =
-        SaveScreenshot(m.device, BlinkShown(since, CURSOR_BLINK_NS), BlinkShown(since, CHARACTER_BLINK_NS));
-    SDL_SetWindowTitle(s.window,
-                       name.empty() ? "glimmox (screenshot failed)" : ("glimmox (" + name + ")").c_str());
-}
-
-void DoHostAction(Machine& m, WindowState& s, HostAction action) {
-    switch (action) {
-    case HostAction::FULL_SCREEN:
-        ToggleFullscreen(s);
-        break;
-    case HostAction::SCREENSHOT:
-        TakeScreenshot(m, s);
-        break;
-    case HostAction::COPY_TEXT:
-        SDL_SetClipboardText(ScreenText(m.device).c_str());
-        break;
-    case HostAction::MUTE:
-        ToggleSoundMute();
-        break;
-    case HostAction::HELP:
-    case HostAction::NONE:
-        break;
-    }
-}
-
-void Press(WindowState& s, const KeyEvent& key, SDL_Scancode scancode) {
-    TypeKey(key);
-    s.typematic = {true, key, scancode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
-}
-
-void OnKeyDown(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
-    // The system's own repeat is not used: the typematic repeats with the
-    // BIOS's timing. Its text follows and is dropped with it.
-    s.ignoreText = e.repeat != 0;
-    if (e.repeat) return;
-    if (const auto key = PressedKey(e.keysym)) {
-        s.ignoreText = true;
-        if (const HostAction action = HostActionFor(*key, true); action != HostAction::NONE)
-            DoHostAction(m, s, action);
-        else if (key->isBreak)
-            RequestBreak();
-        else
-            Press(s, *key, e.keysym.scancode);
-        return;
-    }
-    s.textScancode = e.keysym.scancode;
-}
-
-void OnText(WindowState& s, const char* text) {
-    if (s.ignoreText) {
-        s.ignoreText = false;
-        return;
-    }
-    const std::vector<KeyEvent> keys = TypedKeys(text);
-    for (const KeyEvent& key : keys) TypeKey(key);
-    if (keys.size() == 1) s.typematic = {true, keys[0], s.textScancode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
-}
-
-void OnWindowEvent(WindowState& s, const SDL_WindowEvent& e) {
-    switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        s.closing = true;
-        RequestBreak();
-        break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        s.surfaceStale = true;
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        s.exposed = true;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        s.typematic.held = false;
-        break;
-    default:
-        break;
-    }
-}
-
-void DrainEvents(Machine& m, WindowState& s) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            s.closing = true;
-            m.breakRequested = true;
-            break;
-        case SDL_WINDOWEVENT:
-            OnWindowEvent(s, e.window);
-            break;
-        case SDL_KEYDOWN:
-            OnKeyDown(m, s, e.key);
-            break;
-        case SDL_KEYUP:
-            if (e.key.keysym.scancode == s.typematic.scancode) s.typematic.held = false;
-            break;
-        case SDL_TEXTINPUT:
-            OnText(s, e.text.text);
-            break;
-        default:
-            break;
-        }
-    }
-    if (s.exposed && !s.surfaceStale) SDL_UpdateWindowSurface(s.window);
-    s.exposed = false;
-}
-
-void RunTypematic(Machine& m, Typematic& t, int64_t now) {
-    if (!t.held || now < t.nextNs) return;
-    if (m.keys.size() < TYPEMATIC_QUEUE_LIMIT) TypeKey(t.key);
-    t.nextNs += TYPEMATIC_PERIOD_NS;
-    if (t.nextNs < now) t.nextNs = now + TYPEMATIC_PERIOD_NS;
+bool FrameOwed(const Machine& m, const WindowState& s) {
+    return m.videoVersion != s.presentedVersion || s.surfaceStale || !s.shown.stale.Empty();
 }
 
 // The next moment something may need doing: a cursor blink, a frame that
-// had to wait for the display's refresh, a typematic repeat.
+// had to wait for the display's refresh, a typematic repeat, a notice's end.
 int64_t NextWake(const Machine& m, const WindowState& s, int64_t now) {
     int64_t wake = s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
-    if (m.videoVersion != s.presentedVersion || s.surfaceStale)
-        wake = std::min(wake, s.lastPresentNs + s.refreshNs);
+    if (FrameOwed(m, s)) wake = std::min(wake, s.lastPresentNs + s.refreshNs);
     if (s.typematic.held) wake = std::min(wake, s.typematic.nextNs);
+    if (s.overlay.kind == OverlayKind::NOTICE) wake = std::min(wake, s.overlay.untilNs);
     return wake;
 }
 
@@ -353,6 +210,7 @@ bool Open(Machine& m, std::string& error) {
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0)
         s.refreshNs = 1'000'000'000LL / mode.refresh_rate;
+    UpdateTitle(s);
     SDL_StartTextInput();
     s.originNs = SteadyNowNs();
     Present(m, s, s.originNs, LLONG_MAX);
@@ -361,27 +219,32 @@ bool Open(Machine& m, std::string& error) {
 
 void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     WindowState& s = state;
+    bool eventsWaiting = true;  // unknown on entry; after a wait, the wait says
     for (;;) {
-        DrainEvents(m, s);
+        if (eventsWaiting) DrainEvents(m, s);
         if (s.closing) {
             if (!untilKey) EndAsBreak(m);
             return;
         }
         int64_t now = SteadyNowNs();
         RunTypematic(m, s.typematic, now);
+        if (s.overlay.kind == OverlayKind::NOTICE && now >= s.overlay.untilNs) CloseOverlay(s);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
-        const bool changed = m.videoVersion != s.presentedVersion || s.surfaceStale ||
+        const bool changed = FrameOwed(m, s) ||
                              now >= s.originNs + NextBlinkTurn(s.lastPresentNs - s.originNs, CURSOR_BLINK_NS);
         if (changed && now >= s.lastPresentNs + s.refreshNs)
             Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
         now = SteadyNowNs();
         if (now >= deadlineNs) return;
+        // Whole milliseconds, rounded up so as to wake after the moment and
+        // not once more just before it; never past the deadline: the host
+        // sleeps the last fraction of a millisecond exactly.
         const int64_t wake = std::min(deadlineNs, NextWake(m, s, now));
-        int64_t waitMs = std::max<int64_t>(1, (wake - now) / MS);
+        int64_t waitMs = std::max<int64_t>(1, (wake - now + MS - 1) / MS);
         if (now + waitMs * MS > deadlineNs) waitMs = (deadlineNs - now) / MS;
-        if (waitMs <= 0) return;  // the host sleeps the last fraction of a millisecond exactly
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs));
+        if (waitMs <= 0) return;
+        eventsWaiting = SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0;
     }
 }
 
