@@ -21,34 +21,6 @@ namespace {
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-constexpr int SCREEN_WIDTH = 1600, SCREEN_HEIGHT = 1200;  // the window opens at 1440 x 1080
-
-struct Box {
-    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
-    bool Empty() const { return x1 < 0; }
-    int Width() const { return Empty() ? 0 : x1 - x0 + 1; }
-    int Height() const { return Empty() ? 0 : y1 - y0 + 1; }
-    void Add(int x, int y) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-    }
-};
-
-Box Difference(const Picture& a, const Picture& b) {
-    Box box;
-    if (a.width != b.width || a.height != b.height) {
-        box.Add(0, 0);
-        box.Add(std::max(a.width, b.width) - 1, std::max(a.height, b.height) - 1);
-        return box;
-    }
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.At(x, y) != b.At(x, y)) box.Add(x, y);
-    return box;
-}
-
 // For each source pixel, an output pixel that shows it alone.
 std::vector<int> PurePixels(int source, int dest) {
     const platform::AxisMap map = platform::MapAxis(source, dest);
@@ -71,66 +43,14 @@ Picture Unscale(const Picture& scaled, int left, int top, int width, int height,
     return frame;
 }
 
+using WindowPresenter = WindowFixture;
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
-
-class WindowPresenter : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap installs it)";
-        dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        x = StartXvfb(SCREEN_WIDTH, SCREEN_HEIGHT);
-        ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
-    }
-    void TearDown() override {
-        if (program.pid > 0) WaitExit(program, 0ms);
-        StopXvfb(x);
-        EndAllChildren();
-        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
-    }
-    void Start(const std::vector<std::string>& arguments = {"/NS"}) {
-        std::vector<std::string> argv = {ProgramPath(), "--display=window", "--dump=d.json"};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        program = Spawn(argv, {"DISPLAY=" + x.display}, dir, dir + "/out.txt", dir + "/err.txt");
-        ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(x.display, "glimmox")) != 0; }, 5s))
-            << ReadFile(dir + "/err.txt");
-        ASSERT_TRUE(WaitUntil([&] { return WindowViewable(x.display, window); }, 5s))
-            << "the window is never mapped";
-        Xdotool("mousemove --window " + std::to_string(window) + " 200 200");  // keys go where the pointer is
-    }
-    void Xdotool(const std::string& arguments) { Shell("DISPLAY=" + x.display + " xdotool " + arguments); }
-    void Key(const std::string& keys) { Xdotool("key --delay 30 " + keys); }
-    // Waits until the picture holds still (a blinking cursor aside).
-    bool WaitForStillPicture() {
-        int still = 0;
-        Picture previous = CaptureWindow(x.display, window);
-        return WaitUntil(
-            [&] {
-                Picture now = CaptureWindow(x.display, window);
-                const Box changed = Difference(previous, now);
-                still = changed.Width() <= 40 && changed.Height() <= 60 ? still + 1 : 0;
-                previous = std::move(now);
-                return still >= 5;
-            },
-            15s, 300ms);
-    }
-    void ToMainMenu() {
-        ASSERT_TRUE(WaitForStillPicture());  // the music question
-        Key("n");
-        ASSERT_TRUE(WaitForStillPicture());
-    }
-    int Exit(std::chrono::milliseconds limit = 10s) { return WaitExit(program, limit); }
-
-    std::string dir;
-    XServer x;
-    Child program;
-    unsigned long window = 0;
-};
 
 TEST_F(WindowPresenter, WindowShowsTheAdaptersFrameAndTheScreenshotKeySavesIt) {
     Start();

@@ -92,7 +92,7 @@ bool Viewable(Display* d, ::Window window) {
 unsigned long FindNamed(Display* d, ::Window window, const std::string& name) {
     char* title = nullptr;
     if (XFetchName(d, window, &title) && title) {
-        const bool match = name == title;
+        const bool match = std::string(title).rfind(name, 0) == 0;  // the title starts with it
         XFree(title);
         if (match) return window;
     }
@@ -196,6 +196,24 @@ void WindowSize(const std::string& display, unsigned long window, int& width, in
         height = attributes.height;
     }
     XCloseDisplay(d);
+}
+
+std::string WindowTitle(const std::string& display, unsigned long window) {
+    Display* d = OpenDisplay(display);
+    if (!d) return "";
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 256, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    XCloseDisplay(d);
+    return title;
 }
 
 void CloseWindow(const std::string& display, unsigned long window) {

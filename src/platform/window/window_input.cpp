@@ -113,13 +113,20 @@ bool IsModifier(SDL_Keycode key) {
     }
 }
 
-// The key after F1 closes the help and goes no further (its text is
-// dropped with it); a break still breaks.
-void CloseHelpByKey(WindowState& s, const SDL_KeyboardEvent& e) {
+// The key after F1 closes the help and never reaches the magazine (its
+// text is dropped with it); a break still breaks, and another host key
+// (a screenshot, say) still does its work.
+void CloseHelpByKey(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
     if (IsModifier(e.keysym.sym)) return;
     s.ignoreText = true;
-    if (const auto key = PressedKey(e.keysym); key && key->isBreak) RequestBreak();
     CloseOverlay(s);
+    const auto key = PressedKey(e.keysym);
+    if (!key) return;
+    const HostAction action = HostActionFor(*key, true);
+    if (action != HostAction::NONE && action != HostAction::HELP)
+        DoHostAction(m, s, action);
+    else if (key->isBreak)
+        RequestBreak();
 }
 
 void OnKeyDown(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
@@ -128,7 +135,7 @@ void OnKeyDown(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
     s.ignoreText = e.repeat != 0;
     if (e.repeat) return;
     if (s.overlay.kind == OverlayKind::HELP) {
-        CloseHelpByKey(s, e);
+        CloseHelpByKey(m, s, e);
         return;
     }
     if (const auto key = PressedKey(e.keysym)) {
