@@ -36,3 +36,4 @@ find_package(X11 REQUIRED)
 glimmox_test_binary(glimmox_window_tests ${WINDOW_TESTS} ${SUPPORT} ${PRESENTER_SUPPORT}
   ${CMAKE_SOURCE_DIR}/tests/support/x_support.cpp)
 target_link_libraries(glimmox_window_tests PRIVATE glimmox_window X11::X11)
+include(${CMAKE_SOURCE_DIR}/cmake/web_tests.cmake)

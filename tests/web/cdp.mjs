@@ -13,7 +13,9 @@ export async function launch(extraFlags = []) {
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--remote-debugging-pipe', ...extraFlags];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const child = spawn(CHROMIUM, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+  // A process group of its own: closing ends Chromium's helpers with it.
+  const child = spawn(CHROMIUM, [...flags, 'about:blank'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
   let stderr = '';
   child.stderr.on('data', (d) => { stderr += d; });
   const browser = new Browser(child, profile, () => stderr);
@@ -96,7 +98,10 @@ class Browser {
     try {
       await Promise.race([this.send('Browser.close', {}, null), new Promise((r) => setTimeout(r, 2000))]);
     } catch { /* already gone */ }
-    if (this.child.exitCode === null) this.child.kill('SIGKILL');
+    await Promise.race([this.exited, new Promise((r) => setTimeout(r, 3000))]);
+    try {
+      process.kill(-this.child.pid, 'SIGKILL');
+    } catch { /* the group has ended */ }
     await this.exited;
     rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }

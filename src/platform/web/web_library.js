@@ -44,8 +44,11 @@ mergeInto(LibraryManager.library, {
       if (Web.canvas.width !== f.width) Web.canvas.width = f.width;
       if (Web.canvas.height !== f.height) Web.canvas.height = f.height;
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, f.ptr, bytes);
-      Web.context.putImageData(new ImageData(pixels, f.width, f.height), 0, 0);
-      Web.frames++;
+      // Only the rows that changed are copied: a cursor blink is 16 lines.
+      Web.context.putImageData(new ImageData(pixels, f.width, f.height), 0, 0, 0, f.y0, f.width, f.y1 - f.y0);
+      f.y0 = f.height;
+      f.y1 = 0;
+      if (!Web.frames++) Web.firstFrameMs = performance.now();  // since the navigation
       Web.wakeIf('frame');
     },
 
@@ -159,8 +162,12 @@ mergeInto(LibraryManager.library, {
   // A new frame in memory: drawn at the display's next refresh, at most
   // once per refresh; now, for the last screen.
   glimmox_web_present__deps: ['$Web'],
-  glimmox_web_present: function(ptr, width, height, cursorOn, blinkOn, now) {
-    Web.frame = {ptr: ptr, width: width, height: height, cursorOn: !!cursorOn, blinkOn: !!blinkOn};
+  glimmox_web_present: function(ptr, width, height, y0, y1, cursorOn, blinkOn, now) {
+    var f = Web.frame;
+    var whole = !f || f.width !== width || !Web.drawn;
+    Web.frame = {ptr: ptr, width: width, height: height, cursorOn: !!cursorOn, blinkOn: !!blinkOn,
+                 y0: whole ? 0 : Math.min(y0, f.y0), y1: whole ? height : Math.max(y1, f.y1)};
+    Web.drawn = true;
     if (now) {
       Web.draw();
       return;

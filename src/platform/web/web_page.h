@@ -10,7 +10,9 @@ int glimmox_web_available();
 void glimmox_web_open();
 int glimmox_web_next_event(char* code, int codeBytes, char* key, int keyBytes);
 int glimmox_web_frame_free();
-void glimmox_web_present(const uint8_t* rgba, int width, int height, int cursorOn, int blinkOn, int now);
+// Lines y0 to y1 (exclusive) changed since the last present.
+void glimmox_web_present(const uint8_t* rgba, int width, int height, int y0, int y1, int cursorOn,
+                         int blinkOn, int now);
 void glimmox_web_wait(double ms, int untilKey, int wantFrame);
 void glimmox_web_halt();
 void glimmox_web_action(int action, const char* text);

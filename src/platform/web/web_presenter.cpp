@@ -136,7 +136,8 @@ void Present(Machine& m, WebState& s, bool cursorOn, bool blinkOn, bool atOnce) 
         s.rgba[i * 4 + 3] = 0xFF;
     }
     Remember(s.shown, d, cursorOn, blinkOn);
-    glimmox_web_present(s.rgba.data(), width, FRAME_HEIGHT, cursorOn, blinkOn, atOnce);
+    glimmox_web_present(s.rgba.data(), width, FRAME_HEIGHT, row0 * GLYPH_HEIGHT, row1 * GLYPH_HEIGHT,
+                        cursorOn, blinkOn, atOnce);
     TraceLine(m.trace, ClockMs(m.clock), "frame");
 }
 

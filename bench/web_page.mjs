@@ -1,0 +1,73 @@
+// Measures the browser edition in headless Chromium (numbers, no verdict):
+//   first frame after navigation (median of 5 fresh profiles), the page's
+//   main-thread CPU while the main menu sits idle for 10 s, and how far the
+//   wall clock runs behind the magazine's nominal waits through the intro.
+//   node bench/web_page.mjs SITE_DIR
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { launch, pressKey } from '../tests/web/cdp.mjs';
+
+const site = process.argv[2] || 'build-web/site';
+const port = await new Promise((resolve) => {
+  const probe = createServer().listen(0, '127.0.0.1', () => {
+    const p = probe.address().port;
+    probe.close(() => resolve(p));
+  });
+});
+const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '--directory', site],
+  { stdio: 'ignore' });
+const url = `http://127.0.0.1:${port}/index.html`;
+await new Promise((r) => setTimeout(r, 700));
+const SETTLED = `(() => { const w = window.glimmox && glimmox.glimmoxWeb;
+  return !!(w && w.sleeping && w.sleeping.untilKey && !w.events.length && !w.drawPending); })()`;
+
+async function page(address) {
+  const browser = await launch();
+  await browser.send('Page.enable');
+  await browser.send('Page.navigate', { url: address });
+  await browser.waitFor(SETTLED, 20000, 'the music question');
+  return browser;
+}
+
+try {
+  const firsts = [];
+  for (let i = 0; i < 5; i++) {
+    const browser = await page(url);
+    firsts.push(await browser.evaluate('glimmox.glimmoxWeb.firstFrameMs'));
+    await browser.close();
+  }
+  firsts.sort((a, b) => a - b);
+  console.log(`first frame after navigation: median ${firsts[2].toFixed(1)} ms (runs: ${firsts.map((f) => f.toFixed(1)).join(', ')})`);
+
+  // The intro's waits against the wall clock, from the page's own trace.
+  const browser = await page(`${url}?arg=--trace%3D/trace.txt&arg=/NS`);
+  await pressKey(browser, 'n');
+  await new Promise((r) => setTimeout(r, 500));
+  await browser.waitFor(SETTLED, 30000, 'the main menu');
+  await browser.send('Performance.enable', { timeDomain: 'timeTicks' });
+  const metric = async () => Object.fromEntries((await browser.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await metric();
+  await new Promise((r) => setTimeout(r, 10000));
+  const after = await metric();
+  const busy = after.TaskDuration - before.TaskDuration, span = after.Timestamp - before.Timestamp;
+  const frames = await browser.evaluate('glimmox.glimmoxWeb.frames');
+  console.log(`idle main menu: main-thread tasks ${(busy * 1000).toFixed(1)} ms in ${span.toFixed(1)} s = ${(100 * busy / span).toFixed(2)} % of a core (${frames} frames drawn since the start)`);
+  await pressKey(browser, 'Esc');
+  await browser.waitFor('!document.getElementById("again").hidden', 60000, 'the end');
+  const trace = await browser.evaluate('new TextDecoder().decode(glimmox.FS.readFile("/trace.txt"))');
+  await browser.close();
+  const lines = trace.split('\n').map((l) => l.split(' ')).filter((l) => l.length > 1);
+  const start = lines.findIndex((l) => l[1] === 'key');
+  const menuAt = lines.findIndex((l, i) => i > start && l[1] === 'key');
+  let nominal = Number(lines[start][0]), lastWait = null, worst = 0;
+  for (const l of lines.slice(start + 1, menuAt)) {
+    if (l[1] !== 'wait') continue;
+    const late = Number(l[0]) - nominal;
+    worst = Math.max(worst, late);
+    lastWait = { late, at: Number(l[0]) };
+    nominal += Number(l[2]);
+  }
+  console.log(`intro (${(nominal - Number(lines[start][0])).toFixed(0)} ms of waits): the wall clock behind the nominal waits by ${lastWait.late} ms at the last wait, at most ${worst} ms (trace resolution 1 ms)`);
+} finally {
+  server.kill();
+}
