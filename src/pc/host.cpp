@@ -184,6 +184,7 @@ void WaitMilliseconds(uint16_t ms) {
 
 void Beep() {
     TraceLine(machine.trace, ClockMs(machine.clock), "beep");
+    SpeakerBeep();
 }
 
 std::FILE* OpenDataFile(const std::string& name, int& dosError) {
@@ -238,18 +239,23 @@ void Terminate(int exitCode) {
 }
 
 void ReportProblem(const std::string& line) {
-    std::fprintf(stderr, "glimmox: %s\n", line.c_str());
+    // While a presenter holds the terminal, a line would be drawn over the
+    // picture or lost with the alternate screen: it waits for the end.
+    if (machine.presenter && !machine.presenterClosed)
+        machine.laterProblems.push_back(line);
+    else
+        std::fprintf(stderr, "glimmox: %s\n", line.c_str());
 }
 
+// Everything as at power-on: a test may start the machine again and again.
 void InitMachine(const HostOptions& options) {
+    AbandonOutput(machine.trace.out);
+    machine = Machine{};
     machine.options = options;
     machine.events = {OnDacWritten, OnCellWidthChanged};
     pc::SetTextMode(machine.device);
     machine.shownCells = machine.device.cells;
     machine.keys.assign(options.keys.begin(), options.keys.end());
-    machine.breakRequested = false;
-    machine.emptyPolls = 0;
-    machine.textAttribute = 0x07;
     StartClock(machine.clock, options.clock != ClockKind::REAL);
     InitSoundDevice(machine);
 }

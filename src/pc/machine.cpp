@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "pc/sound_device.h"
+
 namespace pc {
 namespace {
 
@@ -55,6 +57,12 @@ void EndRun(bool keysUsedUp, int exitCode) {
     for (auto hook = m.releaseHooks.rbegin(); hook != m.releaseHooks.rend(); ++hook) (*hook)();
     m.releaseHooks.clear();
     if (m.presenter && m.presenter->close) m.presenter->close(m);
+    m.presenterClosed = true;
+    if (NoSoundCard() && m.options.audioPath.empty())
+        m.laterProblems.push_back(
+            "no sound device could be opened, so the music was silent; to hear it anyway, record it with "
+            "--audio=FILE.wav");
+    for (const std::string& line : m.laterProblems) std::fprintf(stderr, "glimmox: %s\n", line.c_str());
     if (std::fflush(stdout) != 0) ReportFailure("cannot write the standard output");
     std::exit(exitCode == 0 && m.reportFailed ? 1 : exitCode);
 }

@@ -37,6 +37,8 @@ struct Machine {
     bool reportFailed = false;  // a report could not be written: a 0 ending becomes 1
     bool ending = false;
     std::string lastFileNote;  // why the last data file did not open
+    bool presenterClosed = false;
+    std::vector<std::string> laterProblems;  // stderr lines held while a presenter runs
 };
 
 Machine& TheMachine();

@@ -12,6 +12,7 @@
 
 #include "pc/file_io.h"
 #include "pc/machine.h"
+#include "pc/speaker.h"
 
 namespace pc {
 namespace {
@@ -31,6 +32,7 @@ struct Recording {
     std::string path;
     OutputFile out;  // open once the format is known
     SoundFormat format;
+    std::vector<int64_t> pendingBeepNs;  // bells before the format was known
     int64_t frames = 0;
     int error = 0;
     bool finished = false;
@@ -45,6 +47,10 @@ struct SoundDevice {
     std::atomic<xmp_context> live{nullptr};  // what the mixer plays
     std::atomic<bool> mixing{false};         // the audio thread is inside live
     std::atomic<bool> muted{false};
+    std::atomic<int64_t> cardFrames{0};  // frames the card has pulled since it opened
+    bool cardForSpeakerOnly = false;     // opened for a bell before any music
+    bool noCardForMusic = false;         // the music asked for a card and none answered
+    Speaker speaker;
     Recording recording;
 };
 
@@ -58,10 +64,13 @@ uint8_t SilenceOf(const SoundFormat& format) {
     return format.eightBit ? 0x80 : 0x00;  // 8-bit output is unsigned
 }
 
-// Mixes the next bytes of the module, or silence.
-void Mix(xmp_context player, uint8_t* buffer, int bytes, const SoundFormat& format) {
-    if (player && xmp_play_buffer(player, buffer, bytes, 0) == 0 && !sound.muted.load()) return;
-    std::memset(buffer, SilenceOf(format), static_cast<std::size_t>(bytes));
+// Mixes the next bytes of the module, or silence, and the speaker over it;
+// firstFrame places the buffer on the output's timeline.
+void Mix(xmp_context player, uint8_t* buffer, int bytes, const SoundFormat& format, int64_t firstFrame) {
+    if (!player || xmp_play_buffer(player, buffer, bytes, 0) != 0 || sound.muted.load())
+        std::memset(buffer, SilenceOf(format), static_cast<std::size_t>(bytes));
+    AddSpeaker(sound.speaker, buffer, bytes / BytesPerFrame(format), firstFrame, format.rate, format.eightBit,
+               format.mono);
 }
 
 SoundCard& Card() {
@@ -83,6 +92,7 @@ int BufferFrames(int rate) {
 }
 
 bool OpenCard(const SoundFormat& format) {
+    sound.cardFrames.store(0);
     if (!Card().open || !Card().open(format, BufferFrames(format.rate))) return false;
     sound.cardOpen = true;
     return true;
@@ -97,6 +107,8 @@ void CloseCard() {
 void StartRecordingFile(const SoundFormat& format) {
     Recording& r = sound.recording;
     r.format = format;
+    for (const int64_t ns : r.pendingBeepNs) StartBeep(sound.speaker, FramesAtClock(ns, format.rate));
+    r.pendingBeepNs.clear();
     if (!OpenOutput(r.out, r.path)) {
         r.error = r.out.error;
         return;
@@ -115,7 +127,7 @@ void RecordUpTo(int64_t clockNs) {
     while (r.frames < target) {
         const int frames = static_cast<int>(std::min<int64_t>(target - r.frames, RECORD_CHUNK_FRAMES));
         chunk.resize(static_cast<std::size_t>(frames * frameBytes));
-        Mix(sound.live.load(), chunk.data(), frames * frameBytes, r.format);
+        Mix(sound.live.load(), chunk.data(), frames * frameBytes, r.format, r.frames);
         if (!WriteOutput(r.out, chunk.data(), chunk.size())) {
             r.error = r.out.error;
             return;
@@ -181,8 +193,31 @@ void RegisterSoundCard(const SoundCard& card) {
 // The card's thread: takes what is live, never waits for the program.
 void MixForCard(uint8_t* buffer, int bytes) {
     sound.mixing.store(true);
-    Mix(sound.live.load(), buffer, bytes, sound.format);
+    const int64_t first = sound.cardFrames.fetch_add(bytes / BytesPerFrame(sound.format));
+    Mix(sound.live.load(), buffer, bytes, sound.format, first);
     sound.mixing.store(false);
+}
+
+bool NoSoundCard() {
+    return sound.noCardForMusic;
+}
+
+void SpeakerBeep() {
+    if (sound.open && sound.toRecording) {
+        StartBeep(sound.speaker, FramesAtClock(ClockNs(TheMachine().clock), sound.format.rate));
+        return;
+    }
+    if (sound.recording.requested) {  // placed when the recording knows its rate
+        sound.recording.pendingBeepNs.push_back(ClockNs(TheMachine().clock));
+        return;
+    }
+    if (!sound.open && TheMachine().presenter) {
+        SoundFormat format;
+        if (!OpenCard(format)) return;
+        sound.format = format;
+        sound.open = sound.cardForSpeakerOnly = true;
+    }
+    if (sound.cardOpen) StartBeep(sound.speaker, sound.cardFrames.load());
 }
 
 int64_t FramesAtClock(int64_t clockNs, int rate) {
@@ -217,15 +252,15 @@ std::string WavHeader(const SoundFormat& format, uint32_t dataBytes) {
 }
 
 void InitSoundDevice(Machine& machine) {
-    static bool hooked = false;
     CloseSoundOutput();
     AbandonOutput(sound.recording.out);
     sound.recording = Recording{};
     sound.recording.requested = !machine.options.audioPath.empty();
     sound.recording.path = machine.options.audioPath;
     sound.muted.store(false);
-    if (!hooked) AddReleaseHook(ReleaseSoundDevice);
-    hooked = true;
+    sound.noCardForMusic = false;
+    ResetSpeaker(sound.speaker);
+    AddReleaseHook(ReleaseSoundDevice);
 }
 
 void SoundClockAdvanced() {
@@ -242,6 +277,10 @@ bool SoundMuted() {
 
 bool OpenSoundOutput(SoundFormat& format) {
     format.rate = std::clamp(format.rate, MIN_RATE, MAX_RATE);
+    if (sound.open && sound.cardForSpeakerOnly) {  // the music's own format now
+        CloseCard();
+        sound.open = sound.cardForSpeakerOnly = false;
+    }
     if (sound.open) {
         format = sound.format;
         return true;
@@ -259,7 +298,10 @@ bool OpenSoundOutput(SoundFormat& format) {
     }
     if (!TheMachine().presenter) return false;  // headless: no sound output
     sound.format = format;
-    if (!OpenCard(format)) return false;
+    if (!OpenCard(format)) {
+        sound.noCardForMusic = true;
+        return false;
+    }
     sound.open = true;
     return true;
 }
@@ -306,7 +348,7 @@ int CloseSoundOutput() {
     StopModule();
     CloseCard();
     const bool toRecording = sound.toRecording;
-    sound.open = false;
+    sound.open = sound.cardForSpeakerOnly = false;
     sound.toRecording = false;
     return toRecording ? FinishRecording() : 0;
 }

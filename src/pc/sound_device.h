@@ -23,6 +23,13 @@ struct SoundCard {
 // The card this build has (one at most; none: the music plays to nobody).
 void RegisterSoundCard(const SoundCard& card);
 
+// The console's bell: a short tone through the sound output, opened for it
+// when nothing plays yet (the card, or the --audio recording at its time).
+void SpeakerBeep();
+
+// True once the music asked for a card and none could be opened.
+bool NoSoundCard();
+
 // For the card's thread: the next bytes of the mix, or silence.
 void MixForCard(uint8_t* buffer, int bytes);
 

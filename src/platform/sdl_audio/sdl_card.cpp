@@ -1,5 +1,7 @@
 // The sound card through SDL's audio: SDL's thread pulls the mix.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "pc/sound_device.h"
 
@@ -8,11 +10,32 @@ namespace {
 
 SDL_AudioDeviceID card = 0;
 
+// The sound libraries under SDL (alsa-lib, the PulseAudio and JACK clients)
+// print their own complaints to stderr, over the picture in a terminal:
+// while they work, standard error goes nowhere. Our own thread is the
+// only one running then, so nothing of ours is lost.
+struct QuietStderr {
+    int saved = dup(STDERR_FILENO);
+    QuietStderr() {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+};
+
 void SDLCALL Pull(void*, Uint8* stream, int bytes) {
     pc::MixForCard(stream, bytes);
 }
 
 bool Open(const pc::SoundFormat& format, int bufferFrames) {
+    const QuietStderr quiet;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host handles signals
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
@@ -33,6 +56,7 @@ bool Open(const pc::SoundFormat& format, int bufferFrames) {
 
 void Close() {
     if (card == 0) return;
+    const QuietStderr quiet;
     SDL_CloseAudioDevice(card);  // waits for the callback to finish
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     card = 0;
