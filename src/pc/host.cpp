@@ -241,7 +241,7 @@ void Terminate(int exitCode) {
 void ReportProblem(const std::string& line) {
     // While a presenter holds the terminal, a line would be drawn over the
     // picture or lost with the alternate screen: it waits for the end.
-    if (machine.presenter && !machine.presenterClosed)
+    if (machine.presenter && machine.presenter->drawsOnTheTerminal && !machine.presenterClosed)
         machine.laterProblems.push_back(line);
     else
         std::fprintf(stderr, "glimmox: %s\n", line.c_str());

@@ -23,6 +23,9 @@ struct Presenter {
     // after an empty one waits in pump): pump ends it as soon as a key
     // comes and shows what changes meanwhile, so it may be long. 0: no rest.
     int64_t idleRestNs = 0;
+    // It draws on the terminal stderr goes to: plain lines for stderr wait
+    // until it has closed.
+    bool drawsOnTheTerminal = false;
     // Gives back the window or terminal; prints the last screen where the
     // presenter's surface does not keep it.
     void (*close)(Machine& machine) = nullptr;

@@ -24,8 +24,9 @@ using namespace pc;
 namespace {
 
 constexpr int64_t FRAME_NS = 1'000'000'000LL / 60;
-// A polling loop rests this long between polls; a key ends the rest at once.
-constexpr int64_t IDLE_REST_NS = 10'000'000;
+// A polling loop with nothing to do rests this long at most; a key ends the
+// rest at once, and what changes meanwhile (a blink, a notice) is shown.
+constexpr int64_t IDLE_REST_NS = 500'000'000;
 constexpr int64_t HINT_NS = 2'000'000'000;
 constexpr int64_t NOTICE_NS = 1'500'000'000;
 // Rows 1 to 24 of a terminal one row short of the screen; row 25 shows
@@ -178,13 +179,14 @@ void ShowNotice(TerminalState& s, const std::string& text, int64_t now) {
 }
 
 void TakeKey(TerminalState& s, const KeyEvent& key, int64_t now) {
+    const HostAction action = HostActionFor(key, false);
     if (s.helpShown) {  // the key that closes the help goes no further, unless it breaks
         s.helpShown = false;
         s.dirty = true;
         if (key.isBreak) DeliverKey(key);
-        return;
+        if (action == HostAction::NONE || action == HostAction::HELP) return;
     }
-    switch (HostActionFor(key, false)) {
+    switch (action) {
     case HostAction::NONE:
         DeliverKey(key);
         break;
@@ -227,19 +229,24 @@ bool Open(Machine& m, std::string& error) {
 
 void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     TerminalState& s = state;
+    // Input is read after a wait (which ends as soon as input comes), or at
+    // once when there is no time to wait: one system call per empty poll.
+    bool waited = false;
     for (;;) {
         int64_t now = SteadyNowNs();
         if (TtyChanged()) CheckSize(s);
-        TakeInput(s, now);
+        const bool read = waited || now >= deadlineNs;
+        if (read) TakeInput(s, now);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
         if (const int64_t at = DrawTime(m, s, now); at && at <= now) Draw(m, s, now);
         now = SteadyNowNs();
-        if (now >= deadlineNs) return;
+        if (now >= deadlineNs && read) return;
         int64_t wake = deadlineNs;
         if (const int64_t at = DrawTime(m, s, now)) wake = std::min(wake, at);
         if (const int64_t at = InputDeadlineNs(s.decoder)) wake = std::min(wake, at);
         if (!TtyWait(wake - now)) EndRun(false, 128 + SIGHUP);
+        waited = true;
     }
 }
 
@@ -255,6 +262,7 @@ const bool registered = [] {
     presenter.open = Open;
     presenter.pump = Pump;
     presenter.idleRestNs = IDLE_REST_NS;
+    presenter.drawsOnTheTerminal = true;
     presenter.close = Close;
     RegisterPresenter(presenter);
     return true;
