@@ -70,13 +70,16 @@ class TerminalHost : public ::testing::Test {
         EndAllChildren();
         if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
     }
+    // The sound library of a machine without a sound device, whatever this
+    // machine has: ALSA, told to open a card that is not there.
     std::string Command(const std::string& arguments) {
-        return "COLORTERM=truecolor " + ProgramPath() + " --display=terminal --dump=d.json " + arguments;
+        return "COLORTERM=truecolor SDL_AUDIODRIVER=alsa AUDIODEV=hw:97 " + ProgramPath() +
+               " --display=terminal --dump=d.json " + arguments;
     }
     // The program alone in a pane of this size; the status is kept.
-    void Start(const std::string& arguments, int width, int height) {
+    void Start(const std::string& arguments, int width, int height, const std::string& redirect = "") {
         const std::string script = "cd " + ShellQuoted(dir) + "; sh -c 'echo $$ > pid; exec env " +
-                                   Command(arguments) + "'; echo $? > status; sleep 600";
+                                   Command(arguments) + "' " + redirect + "; echo $? > status; sleep 600";
         tmux = StartTmux("sh -c " + ShellQuoted(script), width, height);
         started = true;
     }
@@ -112,9 +115,9 @@ class TerminalHost : public ::testing::Test {
             15s, 100ms))
             << CapturePane(tmux, true);
     }
-    int ExitStatus() {
+    int ExitStatus(std::chrono::milliseconds limit = 15s) {
         std::string status;
-        WaitUntil([&] { return !(status = ReadFile(dir + "/status")).empty(); }, 15s);
+        WaitUntil([&] { return !(status = ReadFile(dir + "/status")).empty(); }, limit);
         return status.empty() ? -1 : std::stoi(status);
     }
     std::string Pid() {
@@ -257,6 +260,24 @@ TEST_F(TerminalHost, StopAndContinueBySignalsThenSigtermStillEnds) {
     ASSERT_TRUE(WaitForFormat("#{alternate_on} #{mouse_any_flag} #{wrap_flag}", "0 0 1"));
     SendKeys(tmux, ShellQuoted("echo status $?") + " Enter");
     EXPECT_TRUE(WaitFor("status 143")) << CapturePane(tmux);
+}
+
+// Music asked for where no sound device opens: the sound library's own
+// complaints reach neither the picture nor stderr, and one plain line after
+// the run says what happened.
+TEST_F(TerminalHost, NoSoundDeviceLeavesNoLibraryNoiseAndOneLineAfterTheRun) {
+    Start("", 100, 30, "2> err");
+    ASSERT_TRUE(WaitFor("(y/n)")) << CapturePane(tmux);
+    SendKeys(tmux, "y");
+    ASSERT_TRUE(WaitFor("m a i n   m e n u", 20s)) << CapturePane(tmux);
+    EXPECT_EQ(CapturePane(tmux).find("ALSA"), std::string::npos) << CapturePane(tmux);
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(60s), 0);
+    EXPECT_EQ(CapturePane(tmux).find("ALSA"), std::string::npos) << CapturePane(tmux);
+    const std::string err = ReadFile(dir + "/err");
+    EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+    EXPECT_EQ(Lines(err).size(), 1u) << err;
+    EXPECT_NE(err.find("no sound device could be opened"), std::string::npos) << err;
 }
 
 }  // namespace
