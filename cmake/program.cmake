@@ -7,7 +7,16 @@ file(GLOB PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
 add_library(glimmox_pc STATIC ${PC_SOURCES} ${GLIMMOX_FONT_SOURCE})
 target_include_directories(glimmox_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(glimmox_pc PUBLIC PNG::PNG ZLIB::ZLIB PkgConfig::XMP)
-target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}")
+# Where an install keeps the data: the configured place, and the same
+# place relative to the program, so that a moved prefix still works.
+include(GNUInstallDirs)
+set(GLIMMOX_GAMES_DIR games)
+set(GLIMMOX_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/games/glimmox)
+file(RELATIVE_PATH GLIMMOX_RELATIVE_DATA_DIR ${CMAKE_INSTALL_PREFIX}/${GLIMMOX_GAMES_DIR}
+  ${CMAKE_INSTALL_PREFIX}/${GLIMMOX_INSTALL_DATA_DIR})
+target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}"
+  GLIMMOX_DATA_DIR="${CMAKE_INSTALL_PREFIX}/${GLIMMOX_INSTALL_DATA_DIR}"
+  GLIMMOX_RELATIVE_DATA_DIR="${GLIMMOX_RELATIVE_DATA_DIR}")
 
 set(MAGAZINE_FOLDERS assets display session music ending menus viewers sections shell)
 set(MAGAZINE_SOURCES)
@@ -48,28 +57,32 @@ file(GLOB SDL_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/s
 add_library(glimmox_sdl_audio OBJECT ${SDL_AUDIO_SOURCES})
 target_link_libraries(glimmox_sdl_audio PUBLIC glimmox_pc PkgConfig::SDL2)
 
-# The linked program, then the program file proper: the same bytes with
-# the gallery's screens appended, the last byte of screen 11 last.
+# The program, and where the gallery's screens are kept: appended to the
+# program file (a build tree), or as GLIMMOX1.GAL beside the other data
+# files (the install and the package: stripping cannot cut them off).
+set(GLIMMOX_GALLERY_STORE APPENDED CACHE STRING "APPENDED to the program file, or FILE (GLIMMOX1.GAL)")
+set_property(CACHE GLIMMOX_GALLERY_STORE PROPERTY STRINGS APPENDED FILE)
 add_executable(glimmox_bare ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(glimmox_bare PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
   glimmox_sdl_audio)
-set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox.bare)
 
 add_executable(mkgallery ${CMAKE_SOURCE_DIR}/tools/mkgallery.cpp ${CMAKE_SOURCE_DIR}/src/assets/gallery_sizes.cpp)
 target_link_libraries(mkgallery PRIVATE picture_tools)
 set_target_properties(mkgallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 file(GLOB GALLERY_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/gallery/*.pic)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glimmox
-  COMMAND mkgallery $<TARGET_FILE:glimmox_bare> ${CMAKE_BINARY_DIR}/glimmox ${CMAKE_SOURCE_DIR}/content/gallery
-  DEPENDS glimmox_bare mkgallery ${GALLERY_PICTURES}
-  COMMENT "Appending the gallery to the program file")
-add_custom_target(program ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox)
-
-# Installed as one folder (the program finds its files beside itself) with
-# a link on the path. Installed as a plain file: nothing strips the store.
-include(GNUInstallDirs)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/glimmox DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmox)
-install(FILES ${CMAKE_BINARY_DIR}/GLIMMOX1.DAT ${CMAKE_BINARY_DIR}/GLIMMOX1.S3M
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmox OPTIONAL)
-install(CODE "file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
-  file(CREATE_LINK ../${CMAKE_INSTALL_LIBDIR}/glimmox/glimmox \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/glimmox SYMBOLIC)")
+if(GLIMMOX_GALLERY_STORE STREQUAL FILE)
+  target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
+  set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL
+    COMMAND mkgallery /dev/null ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
+    DEPENDS mkgallery ${GALLERY_PICTURES}
+    COMMENT "Building the gallery store")
+  add_custom_target(program ALL DEPENDS glimmox_bare ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL)
+else()
+  set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox.bare)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glimmox
+    COMMAND mkgallery $<TARGET_FILE:glimmox_bare> ${CMAKE_BINARY_DIR}/glimmox ${CMAKE_SOURCE_DIR}/content/gallery
+    DEPENDS glimmox_bare mkgallery ${GALLERY_PICTURES}
+    COMMENT "Appending the gallery to the program file")
+  add_custom_target(program ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox)
+endif()

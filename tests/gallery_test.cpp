@@ -67,11 +67,11 @@ TEST(Gallery, InstalledProgramKeepsTheStore) {
     const std::string prefix = MakeTempDir("install");
     const std::string command = "cmake --install " + BuildDir() + " --prefix " + prefix + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string installed = ReadFile(prefix + "/bin/glimmox");
+    const std::string installed = ReadFile(prefix + "/games/glimmox");
     const std::string built = ReadFile(ProgramPath());
     EXPECT_EQ(installed.size(), built.size());
     EXPECT_TRUE(installed == built);
-    const RunResult r = RunGlimmox({"--keys=n,Enter,Down,Enter"}, prefix, {}, prefix + "/bin/glimmox");
+    const RunResult r = RunGlimmox({"--keys=n,Enter,Down,Enter"}, prefix, {}, prefix + "/games/glimmox");
     EXPECT_EQ(r.dump.end, "keys");
     EXPECT_EQ(ScreenRow(r.dump, 2), StoredRow(11, 1));
     std::filesystem::remove_all(prefix);

@@ -4,17 +4,9 @@
 // greys (42 and 63) instead of blue and green.
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
-#include "font/psf.h"
 #include "pc/png_file.h"
-#include "pc/render.h"
-#include "pc/vga_tables.h"
-#include "pictures/picture.h"
-
-#ifndef PSF_FONT_PATH
-#define PSF_FONT_PATH "/usr/share/consolefonts/default8x16.psf.gz"
-#endif
+#include "pictures/preview.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -27,34 +19,12 @@ int main(int argc, char** argv) {
         menu = menu || std::strcmp(argv[i], "--menu") == 0;
     }
     pictures::Picture picture;
+    pictures::Drawing drawing;
     std::string error;
-    std::vector<uint8_t> font;
-    if (!pictures::LoadPicture(argv[1], picture, error) || !font::LoadCp437Font(PSF_FONT_PATH, font, error)) {
+    if (!pictures::LoadPicture(argv[1], picture, error) ||
+        !pictures::DrawPicture(picture, eight, menu, drawing, error) ||
+        !pc::WritePng(argv[2], drawing.pixels.data(), drawing.width, drawing.height, 1, 1, &error)) {
         std::fprintf(stderr, "picpreview: %s\n", error.c_str());
-        return 1;
-    }
-    const int rows = std::max<int>(picture.rows, std::max<std::size_t>(picture.lines.size(), 25));
-    std::vector<uint8_t> cells(static_cast<std::size_t>(rows) * pc::ROW_BYTES, 0);
-    for (std::size_t r = 0; r < picture.lines.size(); ++r)
-        for (std::size_t c = 0; c < picture.lines[r].size(); ++c) {
-            cells[r * pc::ROW_BYTES + c * 2] = picture.lines[r][c].ch;
-            cells[r * pc::ROW_BYTES + c * 2 + 1] = picture.lines[r][c].attr;
-        }
-    auto dac = pc::VGA_DEFAULT_DAC;
-    if (menu) {
-        std::memset(&dac[3], 42, 3);
-        std::memset(&dac[6], 63, 3);
-    }
-    pc::CellView view;
-    view.cells = cells.data();
-    view.rows = rows;
-    view.font = font.data();
-    view.dac = dac.data();
-    view.cellWidth = eight ? 8 : 9;
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(pc::FrameWidth(view.cellWidth)) * rows * 16);
-    pc::RenderCells(view, pixels.data());
-    if (!pc::WritePng(argv[2], pixels.data(), pc::FrameWidth(view.cellWidth), rows * 16)) {
-        std::fprintf(stderr, "picpreview: cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;

@@ -39,14 +39,20 @@ foreach(pic ${READER_PICTURES})
 endforeach()
 
 # The artist's preview: a picture source drawn to PNG as the adapter shows it.
-add_executable(picpreview
-  ${CMAKE_SOURCE_DIR}/tools/picpreview.cpp
+# Its drawing also makes the icons the install carries (mkicon).
+add_library(picture_preview STATIC
+  ${CMAKE_SOURCE_DIR}/tools/pictures/preview.cpp
   ${CMAKE_SOURCE_DIR}/tools/font/psf.cpp
   ${CMAKE_SOURCE_DIR}/src/pc/render.cpp
   ${CMAKE_SOURCE_DIR}/src/pc/png_file.cpp
   ${CMAKE_SOURCE_DIR}/src/pc/vga_tables.cpp)
-target_link_libraries(picpreview PRIVATE picture_tools PNG::PNG ZLIB::ZLIB)
-target_compile_definitions(picpreview PRIVATE PSF_FONT_PATH="${GLIMMOX_PSF_FONT}")
+target_link_libraries(picture_preview PUBLIC picture_tools PNG::PNG ZLIB::ZLIB)
+target_compile_definitions(picture_preview PRIVATE PSF_FONT_PATH="${GLIMMOX_PSF_FONT}")
+add_executable(picpreview ${CMAKE_SOURCE_DIR}/tools/picpreview.cpp)
+target_link_libraries(picpreview PRIVATE picture_preview)
+add_executable(mkicon ${CMAKE_SOURCE_DIR}/tools/mkicon.cpp)
+target_link_libraries(mkicon PRIVATE picture_preview)
+set_target_properties(mkicon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # The default font of the emulated adapter, compiled in.
 add_executable(fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen.cpp ${CMAKE_SOURCE_DIR}/tools/font/psf.cpp)

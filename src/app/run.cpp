@@ -10,7 +10,9 @@
 #include "app/dump.h"
 #include "app/options.h"
 #include "export/export.h"
+#include "pc/data_files.h"
 #include "pc/file_io.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 
 namespace app {
@@ -70,6 +72,17 @@ void WriteReports(const Machine& m, bool keysUsedUp, int exitCode) {
         ReportFailure(error);
 }
 
+// The version, and where the data is looked for, first place first.
+void PrintVersion() {
+    std::printf("glimmox %s (issue #1)\n", GLIMMOX_VERSION);
+    std::printf("data files (GLIMMOX1.DAT, GLIMMOX1.S3M%s) are looked for in:\n",
+                GalleryStoreIsSeparate() ? ", GLIMMOX1.GAL" : "");
+    for (const std::string& place : DataDirectories())
+        std::printf("  %s\n", place == "." ? "the current directory" : place.c_str());
+    if (!GalleryStoreIsSeparate())
+        std::printf("the gallery is kept at the end of %s\n", ProgramFilePath().c_str());
+}
+
 }  // namespace
 
 int Run(int argc, char** argv, void (*magazine)()) {
@@ -84,7 +97,7 @@ int Run(int argc, char** argv, void (*magazine)()) {
         return 0;
     }
     if (options.version) {
-        std::puts("glimmox 1.0.0 (issue #1)");
+        PrintVersion();
         return 0;
     }
     if (!options.exportDir.empty()) return exports::RunExport(options);

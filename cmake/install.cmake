@@ -1,0 +1,28 @@
+# cmake --install: the program on the PATH in games/ (as Debian keeps
+# games), its data in share/games/glimmox, the icons drawn from the menu's
+# gem, and the manual, desktop entry and metadata of cmake/package.cmake.
+install(FILES ${CMAKE_BINARY_DIR}/GLIMMOX1.DAT ${CMAKE_BINARY_DIR}/GLIMMOX1.S3M
+  DESTINATION ${GLIMMOX_INSTALL_DATA_DIR})
+if(GLIMMOX_GALLERY_STORE STREQUAL FILE)
+  install(TARGETS glimmox_bare RUNTIME DESTINATION ${GLIMMOX_GAMES_DIR})
+  install(FILES ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL DESTINATION ${GLIMMOX_INSTALL_DATA_DIR})
+else()
+  # A plain file with the store at its end: --strip leaves it alone.
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/glimmox DESTINATION ${GLIMMOX_GAMES_DIR})
+endif()
+
+set(GLIMMOX_ICON_REGION 14,11,35,12)  # the gem on the menu screen, in cells
+set(GLIMMOX_ICONS)
+foreach(size 48 128 256)
+  set(icon ${CMAKE_BINARY_DIR}/icons/${size}/io.github.glimmox.Glimmox.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+    COMMAND mkicon ${CMAKE_SOURCE_DIR}/content/screens/menu.pic ${GLIMMOX_ICON_REGION} ${size} ${icon}
+    DEPENDS mkicon ${CMAKE_SOURCE_DIR}/content/screens/menu.pic
+    COMMENT "Drawing the ${size} x ${size} icon")
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  list(APPEND GLIMMOX_ICONS ${icon})
+endforeach()
+add_custom_target(icons ALL DEPENDS ${GLIMMOX_ICONS})
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
