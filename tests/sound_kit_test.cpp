@@ -230,4 +230,30 @@ TEST(SoundKitRun, VolumeZeroRecordsSilence) {
     std::filesystem::remove_all(dir);
 }
 
+// A lone -- ends the host options: what follows reaches the magazine as
+// typed, even with two dashes, and host options before it still count.
+TEST(SoundKitRun, ParametersAfterTheMarkerReachTheKitAsTyped) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* firstRow;
+    };
+    const std::vector<Case> cases = {
+        {{"--keys=y", "/NS", "--", "--x"}, 0, "MIDAS Error: Unknown option character"},
+        {{"/NS", "--keys=y", "--", "-s9"},
+         0,
+         "MIDAS Error: "},                         // -s9: no such device; host option before it taken
+        {{"--keys=y", "/NS", "--x"}, 2, nullptr},  // without the marker it is a host option
+        {{"--keys=n,Esc", "--", "--", "/NS"}, 0, nullptr},  // the second -- is the magazine's first parameter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const RunResult r = RunGlimmox(c.args);
+        EXPECT_EQ(r.exitStatus, c.status) << r.err;
+        if (c.firstRow) {
+            EXPECT_EQ(r.dump.text[0].rfind(c.firstRow, 0), 0u) << r.dump.text[0];
+        }
+    }
+}
+
 }  // namespace
