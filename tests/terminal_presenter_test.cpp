@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -193,12 +192,15 @@ INSTANTIATE_TEST_SUITE_P(, TerminalWayOut,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Signals at any moment: during the music question's animation with the
-// music playing, a fade, a glow, the credits ticker. Each run ends with
-// 128 + the signal and the terminal as it was.
+// music playing, a glow in the menus, the closing picture's credits
+// ticker. Each moment is a point the program shows on the screen and a
+// short offset after it; each run ends with 128 + the signal and the
+// terminal as it was.
 struct SignalMoment {
     const char* name;
     int signal;
-    unsigned seed;
+    const char* shown;  // text on the screen that marks the moment
+    int afterMs;
 };
 
 void PrintTo(const SignalMoment& moment, std::ostream* out) {
@@ -209,23 +211,27 @@ class TerminalSignal : public TerminalPresenter, public ::testing::WithParamInte
 
 TEST_P(TerminalSignal, EndsConventionallyAtAnyMoment) {
     const SignalMoment& moment = GetParam();
-    std::mt19937 rng(moment.seed);
-    const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(200, 16000)(rng));
     // SDL's disk driver: a real audio thread, no sound card needed.
     Start("--keys=y,Down,Enter,Esc,Esc",
           "COLORTERM=truecolor SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null");
     ASSERT_TRUE(WaitUntil([&] { return !ReadFile(dir + "/pid").empty(); }, 5s));
-    std::this_thread::sleep_for(delay);
+    ASSERT_TRUE(
+        WaitUntil([&] { return CapturePane(tmux).find(moment.shown) != std::string::npos; }, 20s, 10ms))
+        << CapturePane(tmux);
+    std::this_thread::sleep_for(std::chrono::milliseconds(moment.afterMs));
     Shell("kill -" + std::to_string(moment.signal) + " " + Pid());
-    EXPECT_EQ(ExitStatus(), 128 + moment.signal) << "signal after " << delay.count() << " ms";
+    EXPECT_EQ(ExitStatus(), 128 + moment.signal) << moment.shown << " + " << moment.afterMs << " ms";
     ExpectTerminalRestored();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , TerminalSignal,
-    ::testing::Values(SignalMoment{"SIGINT1", SIGINT, 1}, SignalMoment{"SIGINT2", SIGINT, 2},
-                      SignalMoment{"SIGTERM1", SIGTERM, 3}, SignalMoment{"SIGTERM2", SIGTERM, 4},
-                      SignalMoment{"SIGHUP1", SIGHUP, 5}, SignalMoment{"SIGHUP2", SIGHUP, 6}),
+    ::testing::Values(SignalMoment{"SIGINTInTheQuestion", SIGINT, "(y/n)", 150},
+                      SignalMoment{"SIGINTInTheTicker", SIGINT, "thanks for reading", 1200},
+                      SignalMoment{"SIGTERMInAGlow", SIGTERM, "m a i n   m e n u", 0},
+                      SignalMoment{"SIGTERMInTheTicker", SIGTERM, "thanks for reading", 300},
+                      SignalMoment{"SIGHUPInAGlow", SIGHUP, "m a i n   m e n u", 250},
+                      SignalMoment{"SIGHUPInTheQuestion", SIGHUP, "(y/n)", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // F9 mutes the music for the host: what the magazine plays goes silent,
