@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         XDestroyImage(before);
         printf("%.2f\n", latency);
         fflush(stdout);
-        usleep(250000);  /* the next press on a settled screen */
+        usleep(250000); /* the next press on a settled screen */
     }
     XCloseDisplay(d);
     return 0;

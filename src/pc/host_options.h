@@ -29,8 +29,8 @@ struct HostOptions {
     bool fullscreen = false;
     bool help = false;
     bool version = false;
-    std::string exportDir;  // --export: write the files there and run nothing
-    bool force = false;     // --export into a folder that holds other files
+    std::string exportDir;                        // --export: write the files there and run nothing
+    bool force = false;                           // --export into a folder that holds other files
     std::vector<std::string> magazineParameters;  // parameter 0 first
 };
 
