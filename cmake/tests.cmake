@@ -13,6 +13,7 @@ file(GLOB WINDOW_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window_*_test
 set(CORE_TESTS ${ALL_TESTS})
 list(REMOVE_ITEM CORE_TESTS ${TERMINAL_TESTS} ${WINDOW_TESTS})
 set(SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/run_glimmox.cpp ${CMAKE_SOURCE_DIR}/tests/support/wav_file.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/shell.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/tiny_modules.cpp)
 set(PRESENTER_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/presenter_support.cpp)
 

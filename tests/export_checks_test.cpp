@@ -9,30 +9,17 @@
 #include <regex>
 
 #include "support/run_glimmox.h"
+#include "support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::HaveTool;
 using testing_support::MakeTempDir;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
+using testing_support::Shell;
 using testing_support::WriteFile;
-
-std::string Shell(const std::string& command, int* status = nullptr) {
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-        const int s = pclose(pipe);
-        if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    }
-    return out;
-}
-
-bool HaveTool(const std::string& name) {
-    return Shell("command -v " + name + " >/dev/null && echo yes") == "yes\n";
-}
 
 std::size_t FileCount(const std::string& dir) {
     std::size_t n = 0;

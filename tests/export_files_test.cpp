@@ -11,31 +11,18 @@
 #include "assets/gallery_sizes.h"
 #include "export/ans_file.h"
 #include "support/run_glimmox.h"
+#include "support/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::HaveTool;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
+using testing_support::Shell;
 
 const char* const GALLERY_NAMES[] = {"neonsky",  "wyrmfire", "orbital",  "abyssal", "archmage",   "spires",
                                      "biomorph", "sphinx",   "mechwalk", "joyride", "member-list"};
-
-std::string Shell(const std::string& command, int* status = nullptr) {
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-        const int s = pclose(pipe);
-        if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    }
-    return out;
-}
-
-bool HaveTool(const std::string& name) {
-    return Shell("command -v " + name + " >/dev/null && echo yes") == "yes\n";
-}
 
 // Screen n's cells, from the end of the program file.
 std::string StoreScreen(int n) {

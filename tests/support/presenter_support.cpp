@@ -51,32 +51,6 @@ void EndGroup(pid_t pid) {
     if (Groups().erase(pid)) kill(-pid, SIGKILL);
 }
 
-bool HaveTool(const std::string& name) {
-    return !ToolPath(name).empty();
-}
-
-std::string ToolPath(const std::string& name) {
-    std::string path = Shell("command -v " + name + " 2>/dev/null");
-    while (!path.empty() && path.back() == '\n') path.pop_back();
-    return path;
-}
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-std::string ShellQuoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                std::chrono::milliseconds step) {
     const auto end = Clock::now() + limit;

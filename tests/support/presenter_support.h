@@ -10,16 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
+
 namespace testing_support {
-
-// True when a command of this name is on the PATH; its path.
-bool HaveTool(const std::string& name);
-std::string ToolPath(const std::string& name);
-
-// Runs a shell command and returns its standard output.
-std::string Shell(const std::string& command);
-
-std::string ShellQuoted(const std::string& text);
 
 // Polls until done() or the time is up; returns done().
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,

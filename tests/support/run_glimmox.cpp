@@ -9,14 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/shell.h"
+
 namespace testing_support {
 namespace {
-
-std::string ShellQuote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 std::vector<uint8_t> HexBytes(const std::string& hex) {
     std::vector<uint8_t> out;
@@ -161,13 +157,13 @@ RunResult RunGlimmox(const std::vector<std::string>& args, const std::string& wo
     static int counter = 0;
     const std::string dir = MakeTempDir("run" + std::to_string(++counter));
     const std::string dump = dir + "/dump.json", trace = dir + "/trace.txt";
-    std::string command = "cd " + ShellQuote(workDir.empty() ? dir : workDir) + " && env";
-    for (const auto& e : extraEnv) command += " " + ShellQuote(e);
+    std::string command = "cd " + ShellQuoted(workDir.empty() ? dir : workDir) + " && env";
+    for (const auto& e : extraEnv) command += " " + ShellQuoted(e);
     // A run that hangs is a failure with status 124, not a stuck suite.
-    command += " timeout -k 5 120 " + ShellQuote(program.empty() ? ProgramPath() : program) +
-               " --display=headless --dump=" + ShellQuote(dump) + " --trace=" + ShellQuote(trace);
-    for (const auto& a : args) command += " " + ShellQuote(a);
-    command += " >" + ShellQuote(dir + "/out.txt") + " 2>" + ShellQuote(dir + "/err.txt") + " </dev/null";
+    command += " timeout -k 5 120 " + ShellQuoted(program.empty() ? ProgramPath() : program) +
+               " --display=headless --dump=" + ShellQuoted(dump) + " --trace=" + ShellQuoted(trace);
+    for (const auto& a : args) command += " " + ShellQuoted(a);
+    command += " >" + ShellQuoted(dir + "/out.txt") + " 2>" + ShellQuoted(dir + "/err.txt") + " </dev/null";
     const int status = std::system(command.c_str());
     RunResult r;
     r.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
