@@ -44,27 +44,75 @@ void CopyReaderFrame() {
     pc::VideoMemoryChanged();
 }
 
-// One row of cells at a time: the pixels stay in the cache between the
-// renderer and the indexing.
+// Line-graphics codes whose eighth dot column repeats into the ninth, as
+// the adapter draws them.
+constexpr bool RepeatsNinthColumn(uint8_t code) {
+    return code >= 0xC0 && code <= 0xDF;
+}
+
+// 8-dot cells fill four whole bytes a glyph line: each pair of dots is one
+// of four bytes made of the cell's two colours.
+void DrawEightDotCells(const pc::CellView& view, const uint8_t (&slot)[16], IndexedPicture& picture) {
+    const std::size_t stride = picture.LineBytes();
+    for (int row = 0; row < view.rows; ++row) {
+        const uint8_t* cell = view.cells + static_cast<std::size_t>(row) * pc::ROW_BYTES;
+        uint8_t* top = picture.Line(row * pc::GLYPH_HEIGHT);
+        for (int column = 0; column < pc::SCREEN_COLUMNS; ++column, cell += 2) {
+            const uint8_t fg = slot[cell[1] & 0x0F];
+            const uint8_t bg = slot[(cell[1] >> 4) & 7];
+            const uint8_t pairs[4] = {static_cast<uint8_t>(bg << 4 | bg), static_cast<uint8_t>(bg << 4 | fg),
+                                      static_cast<uint8_t>(fg << 4 | bg), static_cast<uint8_t>(fg << 4 | fg)};
+            const uint8_t* glyph = view.font + cell[0] * pc::GLYPH_HEIGHT;
+            uint8_t* out = top + column * 4;
+            for (int line = 0; line < pc::GLYPH_HEIGHT; ++line, out += stride) {
+                const unsigned bits = glyph[line];
+                out[0] = pairs[bits >> 6];
+                out[1] = pairs[bits >> 4 & 3];
+                out[2] = pairs[bits >> 2 & 3];
+                out[3] = pairs[bits & 3];
+            }
+        }
+    }
+}
+
+void DrawNineDotCells(const pc::CellView& view, const uint8_t (&slot)[16], IndexedPicture& picture) {
+    for (int row = 0; row < view.rows; ++row) {
+        for (int column = 0; column < pc::SCREEN_COLUMNS; ++column) {
+            const uint8_t* cell = view.cells + static_cast<std::size_t>(row) * pc::ROW_BYTES + column * 2;
+            const uint8_t fg = slot[cell[1] & 0x0F];
+            const uint8_t bg = slot[(cell[1] >> 4) & 7];
+            for (int line = 0; line < pc::GLYPH_HEIGHT; ++line) {
+                const unsigned bits = view.font[cell[0] * pc::GLYPH_HEIGHT + line];
+                const unsigned dots = bits << 1 | (RepeatsNinthColumn(cell[0]) ? bits & 1 : 0);
+                uint8_t* out = picture.Line(row * pc::GLYPH_HEIGHT + line);
+                for (int x = 0; x < 9; ++x) {
+                    const int at = column * 9 + x;
+                    const uint8_t v = (dots >> (8 - x) & 1) ? fg : bg;
+                    out[at / 2] |= static_cast<uint8_t>(at % 2 ? v : v << 4);
+                }
+            }
+        }
+    }
+}
+
+// Straight from the cells to palette indices; no cursor, blinking
+// characters in their shown phase.
 IndexedPicture RenderCellsIndexed(const pc::CellView& view) {
     const auto colours = pc::TextColours(view.dac);
     uint32_t list[16];
     std::copy(colours.begin(), colours.end(), list);
     const PaletteIndex index(list);
+    uint8_t slot[16];
+    for (int i = 0; i < 16; ++i) slot[i] = index.Of(colours[i]);
     IndexedPicture picture;
     picture.width = pc::FrameWidth(view.cellWidth);
     picture.height = view.rows * pc::GLYPH_HEIGHT;
     picture.palette = index.palette;
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    const std::size_t bandPixels = static_cast<std::size_t>(picture.width) * pc::GLYPH_HEIGHT;
-    std::vector<uint32_t> band(bandPixels);
-    pc::CellView row = view;
-    row.rows = 1;
-    for (int r = 0; r < view.rows; ++r) {
-        row.cells = view.cells + static_cast<std::size_t>(r) * pc::ROW_BYTES;
-        pc::RenderCells(row, band.data());
-        index.Convert(band.data(), bandPixels, picture.pixels.data() + r * bandPixels);
-    }
+    picture.Allocate();
+    if (view.cellWidth == 8)
+        DrawEightDotCells(view, slot, picture);
+    else
+        DrawNineDotCells(view, slot, picture);
     return picture;
 }
 
