@@ -46,12 +46,16 @@ try {
   await browser.waitFor(SETTLED, 30000, 'the main menu');
   await browser.send('Performance.enable', { timeDomain: 'timeTicks' });
   const metric = async () => Object.fromEntries((await browser.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const counts = () => browser.evaluate('[glimmox.glimmoxWeb.frames, glimmox.glimmoxWeb.blinks]');
+  const [framesBefore, blinksBefore] = await counts();
   const before = await metric();
   await new Promise((r) => setTimeout(r, 10000));
   const after = await metric();
+  const [framesAfter, blinksAfter] = await counts();
   const busy = after.TaskDuration - before.TaskDuration, span = after.Timestamp - before.Timestamp;
-  const frames = await browser.evaluate('glimmox.glimmoxWeb.frames');
-  console.log(`idle main menu: main-thread tasks ${(busy * 1000).toFixed(1)} ms in ${span.toFixed(1)} s = ${(100 * busy / span).toFixed(2)} % of a core (${frames} frames drawn since the start)`);
+  console.log(`idle main menu: main-thread tasks ${(busy * 1000).toFixed(1)} ms in ${span.toFixed(1)} s = ` +
+    `${(100 * busy / span).toFixed(2)} % of a core; ${framesAfter - framesBefore} frames drawn, ` +
+    `${blinksAfter - blinksBefore} cursor blinks (its cell alone)`);
   await pressKey(browser, 'Esc');
   await browser.waitFor('!document.getElementById("again").hidden', 60000, 'the end');
   const trace = await browser.evaluate('new TextDecoder().decode(glimmox.FS.readFile("/trace.txt"))');

@@ -13,6 +13,26 @@
       $('loading').value = +m[1];
     }
   };
+  // The module the page began compiling (index.html); without it, or if
+  // that failed, the loader's own way.
+  var compiled = window.glimmoxWasm;
+  if (compiled) Module['instantiateWasm'] = function(imports, receive) {
+    compiled.then(function(module) { return WebAssembly.instantiate(module, imports); }, function() {
+      return fetch('glimmox.wasm').then(function(r) { return r.arrayBuffer(); })
+        .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
+        .then(function(result) { return result.instance; });
+    }).then(function(instance) { receive(instance); }, function(e) { abort(e); });
+    return {};
+  };
+  // With the data in, the loader would wait two timer turns more to show a
+  // status line before starting: there is none to show.
+  Module['monitorRunDependencies'] = function(left) {
+    if (!left) delete Module['setStatus'];
+  };
+  // The canvas's context is ready before the first frame. Desynchronized:
+  // its updates skip the compositor's commit, which halves what a cursor
+  // blink costs the page's thread.
+  $('screen').getContext('2d', {alpha: false, desynchronized: true});
   Module['printErr'] = function(text) {
     problems.push(text);
     console.warn(text);

@@ -68,13 +68,18 @@ async function serve(directory) {
 // in the phase a --screenshot shows (cursor and blinking characters on).
 const SETTLED = `(() => { const w = window.glimmox && glimmox.glimmoxWeb, f = w && w.frame;
   return !!(w && w.sleeping && w.sleeping.untilKey && !w.sleeping.wantFrame && !w.drawPending &&
-    !w.events.length && f && f.cursorOn && f.blinkOn); })()`;
+    !w.events.length && f && w.cursorOn && f.blinkOn); })()`;
 
+// The frame with the cursor shown (the page blinks it between polls).
 async function frameOf(browser) {
-  const { width, height, rgba } = await browser.evaluate(`(() => { const f = glimmox.glimmoxFrame(); let s = '';
-    for (let i = 0; i < f.rgba.length; i += 32768) s += String.fromCharCode.apply(null, f.rgba.subarray(i, i + 32768));
-    return { width: f.width, height: f.height, rgba: btoa(s) }; })()`);
-  return { width, height, rgba: Buffer.from(rgba, 'base64') };
+  for (let tries = 0; ; tries++) {
+    const got = await browser.evaluate(`(() => { const f = glimmox.glimmoxFrame(); let s = '';
+      if (!f.cursorOn && ${tries} < 50) return null;
+      for (let i = 0; i < f.rgba.length; i += 32768) s += String.fromCharCode.apply(null, f.rgba.subarray(i, i + 32768));
+      return { width: f.width, height: f.height, rgba: btoa(s) }; })()`);
+    if (got) return { width: got.width, height: got.height, rgba: Buffer.from(got.rgba, 'base64') };
+    await new Promise((r) => setTimeout(r, 20));
+  }
 }
 
 function nativeScreenshot(keys, work) {

@@ -10,9 +10,13 @@ mergeInto(LibraryManager.library, {
     timer: 0,
     channel: null,
     hop: null,         // what the next message runs
-    frame: null,       // {ptr, width, height, cursorOn, blinkOn}
+    frame: null,       // {ptr, width, height, blinkOn, y0, y1}
     drawPending: false,
     frames: 0,         // frames drawn on the canvas
+    cursor: null,      // {ptr, x, y, width, height, origin, half}: the cell the page blinks
+    cursorOn: true,    // the cursor's phase in the frame and on the canvas
+    blinkTimer: 0,
+    blinks: 0,         // cursor blinks drawn
     canvas: null,
     context: null,
     shots: 0,
@@ -50,6 +54,27 @@ mergeInto(LibraryManager.library, {
       f.y1 = 0;
       if (!Web.frames++) Web.firstFrameMs = performance.now();  // since the navigation
       Web.wakeIf('frame');
+    },
+
+    // At each phase turn of the cursor, its cell alone: into the frame in
+    // memory (what the magazine's side and a test read) and onto the canvas.
+    blink: function() {
+      clearTimeout(Web.blinkTimer);
+      var c = Web.cursor, f = Web.frame;
+      if (!c || !f) return;
+      var since = performance.now() - c.origin, turn = Math.floor(since / c.half);
+      var on = turn % 2 === 0;
+      if (on !== Web.cursorOn) {
+        var rowBytes = c.width * 4, cell = new Uint8ClampedArray(HEAPU8.buffer, c.ptr + (on ? 0 : rowBytes * c.height),
+          rowBytes * c.height);
+        for (var line = 0; line < c.height; line++)
+          HEAPU8.set(cell.subarray(line * rowBytes, (line + 1) * rowBytes), f.ptr + ((c.y + line) * f.width + c.x) * 4);
+        Web.context.putImageData(new ImageData(cell, c.width, c.height), c.x, c.y);
+        Web.cursorOn = on;
+        Web.blinks++;
+      }
+      // Timers may fire a little early: a turn missed runs again at once.
+      Web.blinkTimer = setTimeout(Web.blink, Math.max(1, Math.ceil((turn + 1) * c.half - since)));
     },
 
     modifiers: function(e) {
@@ -128,7 +153,7 @@ mergeInto(LibraryManager.library, {
   glimmox_web_open__deps: ['$Web'],
   glimmox_web_open: function() {
     Web.canvas = document.getElementById('screen');
-    Web.context = Web.canvas.getContext('2d', {alpha: false});
+    Web.context = Web.canvas.getContext('2d', {alpha: false, desynchronized: true});
     document.addEventListener('keydown', Web.onKey);
     Web.canvas.addEventListener('wheel', Web.onWheel, {passive: false});
     Module['glimmoxWeb'] = Web;
@@ -136,7 +161,7 @@ mergeInto(LibraryManager.library, {
     Module['glimmoxFrame'] = function() {
       var f = Web.frame;
       if (!f) return null;
-      return {width: f.width, height: f.height, cursorOn: f.cursorOn, blinkOn: f.blinkOn,
+      return {width: f.width, height: f.height, cursorOn: Web.cursorOn, blinkOn: f.blinkOn,
               rgba: HEAPU8.slice(f.ptr, f.ptr + f.width * f.height * 4)};
     };
     if (Module['onOpen']) Module['onOpen']();
@@ -162,10 +187,10 @@ mergeInto(LibraryManager.library, {
   // A new frame in memory: drawn at the display's next refresh, at most
   // once per refresh; now, for the last screen.
   glimmox_web_present__deps: ['$Web'],
-  glimmox_web_present: function(ptr, width, height, y0, y1, cursorOn, blinkOn, now) {
+  glimmox_web_present: function(ptr, width, height, y0, y1, blinkOn, now) {
     var f = Web.frame;
     var whole = !f || f.width !== width || !Web.drawn;
-    Web.frame = {ptr: ptr, width: width, height: height, cursorOn: !!cursorOn, blinkOn: !!blinkOn,
+    Web.frame = {ptr: ptr, width: width, height: height, blinkOn: !!blinkOn,
                  y0: whole ? 0 : Math.min(y0, f.y0), y1: whole ? height : Math.max(y1, f.y1)};
     Web.drawn = true;
     if (now) {
@@ -175,6 +200,22 @@ mergeInto(LibraryManager.library, {
     if (Web.drawPending) return;
     Web.drawPending = true;
     requestAnimationFrame(Web.draw);
+  },
+
+  glimmox_web_cursor__deps: ['$Web'],
+  glimmox_web_cursor: function(ptr, x, y, width, height, origin, half) {
+    Web.cursor = ptr ? {ptr: ptr, x: x, y: y, width: width, height: height, origin: origin, half: half} : null;
+    if (ptr) {
+      Web.blink();
+    } else {
+      clearTimeout(Web.blinkTimer);
+      Web.cursorOn = true;
+    }
+  },
+
+  glimmox_web_cursor_on__deps: ['$Web'],
+  glimmox_web_cursor_on: function() {
+    return Web.cursorOn;
   },
 
   // Sleeps ms (fractions kept) or until a key when untilKey, or until the

@@ -11,8 +11,13 @@ void glimmox_web_open();
 int glimmox_web_next_event(char* code, int codeBytes, char* key, int keyBytes);
 int glimmox_web_frame_free();
 // Lines y0 to y1 (exclusive) changed since the last present.
-void glimmox_web_present(const uint8_t* rgba, int width, int height, int y0, int y1, int cursorOn,
-                         int blinkOn, int now);
+void glimmox_web_present(const uint8_t* rgba, int width, int height, int y0, int y1, int blinkOn, int now);
+// The cursor's cell at (x, y), width x height, shown then hidden, for the
+// page to blink every halfPeriodMs from originMs; null stops the blinking.
+void glimmox_web_cursor(const uint8_t* cells, int x, int y, int width, int height, double originMs,
+                        double halfPeriodMs);
+// The cursor's phase on the canvas.
+int glimmox_web_cursor_on();
 void glimmox_web_wait(double ms, int untilKey, int wantFrame);
 void glimmox_web_halt();
 void glimmox_web_action(int action, const char* text);

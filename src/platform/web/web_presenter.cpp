@@ -1,6 +1,8 @@
 // The web presenter: the adapter's frame on the page's canvas at its own
 // size (the page scales it), drawn at most once per display refresh and only
-// in the rows that changed; keys and the wheel from the page. In this build
+// in the rows that changed; keys and the wheel from the page. The page
+// blinks the cursor itself from two pictures of its cell, so an idle screen
+// never wakes the magazine for a blink. In this build
 // the page is the magazine's window: it registers under that name, so the
 // automatic choice and --display=window find it.
 #include <algorithm>
@@ -34,7 +36,7 @@ struct Shown {
     std::array<uint8_t, FONT_BYTES> font{};
     int cellWidth = 0;
     int cursorColumn = 0, cursorRow = 0;
-    bool cursorOn = true, blinkOn = true;
+    bool blinkOn = true;
     bool hasBlink = false;  // some cell has attribute bit 7: its phase turns need frames
 };
 
@@ -42,6 +44,8 @@ struct WebState {
     Shown shown;
     std::vector<uint32_t> pixels;  // 0x00RRGGBB, as the renderer draws
     std::vector<uint8_t> rgba;     // what the canvas takes
+    std::vector<uint32_t> rowPixels;
+    std::vector<uint8_t> cursorCell;  // the cursor's cell shown, then hidden
     uint64_t shownVersion = 0;
     int64_t originNs = 0;
     int64_t lastYieldNs = 0;
@@ -61,7 +65,7 @@ bool BlinkingCells(const TextDevice& device) {
 }
 
 // The rows [row0, row1) that differ from the frame on the canvas.
-void DirtyRows(const TextDevice& d, const Shown& s, bool cursorOn, bool blinkOn, int& row0, int& row1) {
+void DirtyRows(const TextDevice& d, const Shown& s, bool blinkOn, int& row0, int& row1) {
     row0 = SCREEN_ROWS;
     row1 = 0;
     auto mark = [&](int row) {
@@ -82,13 +86,13 @@ void DirtyRows(const TextDevice& d, const Shown& s, bool cursorOn, bool blinkOn,
             for (int i = 1; i < ROW_BYTES; i += 2)
                 if (now[i] & 0x80) mark(row);
     }
-    if (cursorOn != s.cursorOn || d.cursorColumn != s.cursorColumn || d.cursorRow != s.cursorRow) {
+    if (d.cursorColumn != s.cursorColumn || d.cursorRow != s.cursorRow) {
         mark(s.cursorRow - 1);
         mark(d.cursorRow - 1);
     }
 }
 
-void Remember(Shown& s, const TextDevice& d, bool cursorOn, bool blinkOn) {
+void Remember(Shown& s, const TextDevice& d, bool blinkOn) {
     s.valid = true;
     s.cells = d.cells;
     s.dac = d.dac;
@@ -96,26 +100,11 @@ void Remember(Shown& s, const TextDevice& d, bool cursorOn, bool blinkOn) {
     s.cellWidth = d.cellWidth;
     s.cursorColumn = d.cursorColumn;
     s.cursorRow = d.cursorRow;
-    s.cursorOn = cursorOn;
     s.blinkOn = blinkOn;
     s.hasBlink = BlinkingCells(d);
 }
 
-// Renders the changed rows and hands the frame to the page: drawn at the
-// next refresh, or at once (the last screen).
-void Present(Machine& m, WebState& s, bool cursorOn, bool blinkOn, bool atOnce) {
-    const TextDevice& d = m.device;
-    int row0 = 0, row1 = 0;
-    DirtyRows(d, s.shown, cursorOn, blinkOn, row0, row1);
-    s.shownVersion = m.videoVersion;
-    if (row0 >= row1) {
-        s.shown.cursorOn = cursorOn;
-        s.shown.blinkOn = blinkOn;
-        return;
-    }
-    const int width = FrameWidth(d.cellWidth);
-    s.pixels.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
-    s.rgba.resize(s.pixels.size() * 4);
+CellView ViewOf(const TextDevice& d, int row0, int row1, bool cursorOn, bool blinkOn) {
     CellView view;
     view.cells = d.cells.data() + row0 * ROW_BYTES;
     view.rows = row1 - row0;
@@ -125,33 +114,78 @@ void Present(Machine& m, WebState& s, bool cursorOn, bool blinkOn, bool atOnce) 
     view.blinkVisible = blinkOn;
     view.cursorColumn = cursorOn ? d.cursorColumn : 0;
     view.cursorRow = cursorOn ? d.cursorRow - row0 : 0;
+    return view;
+}
+
+void ToRgba(const uint32_t* pixels, std::size_t count, uint8_t* rgba) {
+    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+        rgba[0] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgba[1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgba[2] = static_cast<uint8_t>(pixels[i]);
+        rgba[3] = 0xFF;
+    }
+}
+
+// The cursor's cell in both phases, for the page to blink; none when the
+// cursor is off the screen or blinking stops (the last screen).
+void HandOverCursor(WebState& s, const TextDevice& d, bool blinkOn, bool blinks) {
+    const int column = d.cursorColumn, row = d.cursorRow;
+    if (!blinks || column < 1 || column > SCREEN_COLUMNS || row < 1 || row > SCREEN_ROWS) {
+        glimmox_web_cursor(nullptr, 0, 0, 0, 0, 0, 0);
+        return;
+    }
+    const int width = FrameWidth(d.cellWidth), cell = d.cellWidth * GLYPH_HEIGHT;
+    s.rowPixels.resize(static_cast<std::size_t>(width) * GLYPH_HEIGHT);
+    s.cursorCell.resize(static_cast<std::size_t>(cell) * 4 * 2);
+    for (int phase = 0; phase < 2; ++phase) {
+        RenderCells(ViewOf(d, row - 1, row, phase == 0, blinkOn), s.rowPixels.data());
+        for (int line = 0; line < GLYPH_HEIGHT; ++line)
+            ToRgba(s.rowPixels.data() + line * width + (column - 1) * d.cellWidth, d.cellWidth,
+                   s.cursorCell.data() + (phase * cell + line * d.cellWidth) * 4);
+    }
+    glimmox_web_cursor(s.cursorCell.data(), (column - 1) * d.cellWidth, (row - 1) * GLYPH_HEIGHT, d.cellWidth,
+                       GLYPH_HEIGHT, static_cast<double>(s.originNs) / MS,
+                       static_cast<double>(CURSOR_BLINK_NS) / MS);
+}
+
+// Renders the changed rows and hands the frame to the page: drawn at the
+// next refresh, or at once (the last screen). The cursor is drawn in the
+// phase the page shows it in.
+void Present(Machine& m, WebState& s, bool blinkOn, bool atOnce, bool cursorBlinks = true) {
+    const TextDevice& d = m.device;
+    int row0 = 0, row1 = 0;
+    DirtyRows(d, s.shown, blinkOn, row0, row1);
+    s.shownVersion = m.videoVersion;
+    if (row0 >= row1) {
+        s.shown.blinkOn = blinkOn;
+        return;
+    }
+    const bool cursorOn = cursorBlinks ? glimmox_web_cursor_on() != 0 : true;
+    const int width = FrameWidth(d.cellWidth);
+    s.pixels.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
+    s.rgba.resize(s.pixels.size() * 4);
     const std::size_t first = static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width;
     const std::size_t end = static_cast<std::size_t>(row1) * GLYPH_HEIGHT * width;
-    RenderCells(view, s.pixels.data() + first);
-    for (std::size_t i = first; i < end; ++i) {
-        const uint32_t p = s.pixels[i];
-        s.rgba[i * 4] = static_cast<uint8_t>(p >> 16);
-        s.rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        s.rgba[i * 4 + 2] = static_cast<uint8_t>(p);
-        s.rgba[i * 4 + 3] = 0xFF;
-    }
-    Remember(s.shown, d, cursorOn, blinkOn);
+    RenderCells(ViewOf(d, row0, row1, cursorOn, blinkOn), s.pixels.data() + first);
+    ToRgba(s.pixels.data() + first, end - first, s.rgba.data() + first * 4);
+    Remember(s.shown, d, blinkOn);
+    // With no blinking cell the frame is the one of either phase.
     glimmox_web_present(s.rgba.data(), width, FRAME_HEIGHT, row0 * GLYPH_HEIGHT, row1 * GLYPH_HEIGHT,
-                        cursorOn, blinkOn, atOnce);
+                        blinkOn || !s.shown.hasBlink, atOnce);
+    HandOverCursor(s, d, blinkOn, cursorBlinks);
     TraceLine(m.trace, ClockMs(m.clock), "frame");
 }
 
 bool FrameDue(const Machine& m, const WebState& s, int64_t now) {
     if (m.videoVersion != s.shownVersion || !s.shown.valid) return true;
-    if (BlinkShown(now - s.originNs, CURSOR_BLINK_NS) != s.shown.cursorOn) return true;
     return s.shown.hasBlink && BlinkShown(now - s.originNs, CHARACTER_BLINK_NS) != s.shown.blinkOn;
 }
 
-// The next phase turn that changes the picture.
-int64_t NextBlink(const WebState& s, int64_t now) {
-    int64_t at = s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
-    if (s.shown.hasBlink) at = std::min(at, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
-    return at;
+// The next phase turn the magazine's side must draw: the blinking
+// characters' (the page blinks the cursor).
+int64_t NextBlink(const WebState& s, int64_t now, int64_t deadlineNs) {
+    if (!s.shown.hasBlink) return deadlineNs;
+    return std::min(deadlineNs, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
 }
 
 void ShowHelp(WebState& s) {
@@ -219,7 +253,7 @@ bool Open(Machine& m, std::string&) {
     glimmox_web_open();
     s.originNs = s.lastYieldNs = SteadyNowNs();
     s.shownVersion = m.videoVersion;
-    Present(m, s, true, true, true);
+    Present(m, s, true, true);
     return true;
 }
 
@@ -231,8 +265,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
         int64_t now = SteadyNowNs();
         bool due = FrameDue(m, s, now);
         if (due && glimmox_web_frame_free()) {
-            Present(m, s, BlinkShown(now - s.originNs, CURSOR_BLINK_NS),
-                    BlinkShown(now - s.originNs, CHARACTER_BLINK_NS), false);
+            Present(m, s, BlinkShown(now - s.originNs, CHARACTER_BLINK_NS), false);
             due = false;
         }
         now = SteadyNowNs();
@@ -240,7 +273,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             if (now - s.lastYieldNs >= MAX_BUSY_NS) Wait(s, 0, false, false);
             return;
         }
-        Wait(s, std::min(deadlineNs, NextBlink(s, now)) - now, untilKey, due);
+        Wait(s, NextBlink(s, now, deadlineNs) - now, untilKey, due);
     }
 }
 
@@ -248,7 +281,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 // it) and offers to start again; the magazine stays halted here.
 void Close(Machine& m) {
     WebState& s = state;
-    Present(m, s, true, true, true);
+    s.shown.cursorColumn = -1;  // its row again, with the cursor shown
+    Present(m, s, true, true, false);
     glimmox_web_action(WEB_ENDED, ScreenText(m.device).c_str());
     glimmox_web_halt();
 }
