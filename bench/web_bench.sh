@@ -21,19 +21,16 @@ scripts/web-xmp-check build/GLIMMOX1.S3M 60 >/dev/null
 OUT=build-web/xmp-check
 NODE=(node)
 node --no-experimental-fetch -e 0 2>/dev/null && NODE+=(--no-experimental-fetch)
-now() { date +%s%N; }
-best() {  # best of 3 runs, in ms
-  local b=0
+# The mixing alone, timed inside each program (not node's start-up): best of 3.
+mixing_ms() {
+  local best=""
   for _ in 1 2 3; do
-    local t0 t1
-    t0=$(now)
-    "$@" >/dev/null
-    t1=$(now)
-    local ms=$(((t1 - t0) / 1000000))
-    if [ "$b" -eq 0 ] || [ "$ms" -lt "$b" ]; then b=$ms; fi
+    local ms
+    ms=$("$@" 2>&1 >/dev/null | sed -n 's/.*mixed in \([0-9.]*\) ms.*/\1/p')
+    if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
   done
-  echo "$b"
+  echo "$best"
 }
-native=$(best "$OUT/render-native" build/GLIMMOX1.S3M "$OUT/native.pcm" 60)
-wasm=$(cd "$OUT" && best "${NODE[@]}" render-wasm.js /module wasm.pcm 60)
-echo "mixing 60 s of the tune: native ${native} ms, wasm under node ${wasm} ms (with node's start-up): ratio $(echo "scale=2; $wasm / $native" | bc)"
+native=$(mixing_ms "$OUT/render-native" build/GLIMMOX1.S3M "$OUT/native.pcm" 60)
+wasm=$(cd "$OUT" && mixing_ms "${NODE[@]}" render-wasm.js /module wasm.pcm 60)
+echo "mixing 60 s of the tune (in-process, best of 3): native ${native} ms, wasm under node ${wasm} ms: ratio $(echo "scale=2; $wasm / $native" | bc)"

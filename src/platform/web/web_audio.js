@@ -32,6 +32,8 @@ mergeInto(LibraryManager.library, {
     mix: function() {
       var f = WebAudio.format;
       _glimmox_web_mix(f.ptr, f.bytes);
+      // A test's tap: the card's bytes as the mixer made them.
+      if (Module['audioTap']) Module['audioTap'](HEAPU8.subarray(f.ptr, f.ptr + f.bytes));
       var out = new Float32Array(f.frames * 2);
       var samples = f.frames * f.channels;
       for (var i = 0; i < samples; i++) {
@@ -102,6 +104,7 @@ mergeInto(LibraryManager.library, {
       if (context.state === 'suspended') context.resume();
       Module['glimmoxAudio'] = function() {
         return {rate: context.sampleRate, state: context.state, played: WebAudio.played, loud: WebAudio.loud,
+                channels: channels, eightBit: !!eightBit,
                 worklet: typeof AudioWorkletNode !== 'undefined' && WebAudio.node instanceof AudioWorkletNode};
       };
       return 1;
