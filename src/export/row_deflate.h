@@ -13,4 +13,8 @@ namespace exports {
 // rows of rowBytes bytes each.
 std::string ZlibRows(const uint8_t* data, std::size_t size, std::size_t rowBytes);
 
+// The zlib stream's check value, as zlib's adler32 gives it; exposed for
+// the tests.
+uint32_t Adler32(const uint8_t* data, std::size_t size);
+
 }  // namespace exports

@@ -1,6 +1,7 @@
 #include "export/screen_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "assets/screens.h"
@@ -50,26 +51,36 @@ constexpr bool RepeatsNinthColumn(uint8_t code) {
     return code >= 0xC0 && code <= 0xDF;
 }
 
-// 8-dot cells fill four whole bytes a glyph line: each pair of dots is one
-// of four bytes made of the cell's two colours.
+// A glyph line of 8 dots as four bytes, each dot a nibble of all ones where
+// the foreground shows, left dot in the high nibble of the first byte.
+const std::array<uint32_t, 256>& DotMasks() {
+    static const std::array<uint32_t, 256> masks = [] {
+        std::array<uint32_t, 256> m{};
+        for (unsigned bits = 0; bits < 256; ++bits)
+            for (int dot = 0; dot < 8; ++dot)
+                if (bits & (0x80 >> dot)) m[bits] |= uint32_t{0xF} << (dot / 2 * 8 + (dot % 2 ? 0 : 4));
+        return m;
+    }();
+    return masks;
+}
+
+// 8-dot cells fill four whole bytes a glyph line: both colours spread over
+// the bytes, the line's mask picks between them.
 void DrawEightDotCells(const pc::CellView& view, const uint8_t (&slot)[16], IndexedPicture& picture) {
+    const std::array<uint32_t, 256>& masks = DotMasks();
     const std::size_t stride = picture.LineBytes();
     for (int row = 0; row < view.rows; ++row) {
         const uint8_t* cell = view.cells + static_cast<std::size_t>(row) * pc::ROW_BYTES;
         uint8_t* top = picture.Line(row * pc::GLYPH_HEIGHT);
         for (int column = 0; column < pc::SCREEN_COLUMNS; ++column, cell += 2) {
-            const uint8_t fg = slot[cell[1] & 0x0F];
-            const uint8_t bg = slot[(cell[1] >> 4) & 7];
-            const uint8_t pairs[4] = {static_cast<uint8_t>(bg << 4 | bg), static_cast<uint8_t>(bg << 4 | fg),
-                                      static_cast<uint8_t>(fg << 4 | bg), static_cast<uint8_t>(fg << 4 | fg)};
+            const uint32_t fg = slot[cell[1] & 0x0F] * 0x11111111u;
+            const uint32_t bg = slot[(cell[1] >> 4) & 7] * 0x11111111u;
             const uint8_t* glyph = view.font + cell[0] * pc::GLYPH_HEIGHT;
             uint8_t* out = top + column * 4;
             for (int line = 0; line < pc::GLYPH_HEIGHT; ++line, out += stride) {
-                const unsigned bits = glyph[line];
-                out[0] = pairs[bits >> 6];
-                out[1] = pairs[bits >> 4 & 3];
-                out[2] = pairs[bits >> 2 & 3];
-                out[3] = pairs[bits & 3];
+                const uint32_t mask = masks[glyph[line]];
+                const uint32_t dots = (fg & mask) | (bg & ~mask);
+                for (int b = 0; b < 4; ++b) out[b] = static_cast<uint8_t>(dots >> (8 * b));
             }
         }
     }
