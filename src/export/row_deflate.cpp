@@ -21,7 +21,7 @@ constexpr int CHAIN = 8;       // hash candidates tried a position
 constexpr int MIN_MATCH = 3;
 constexpr std::size_t CELL_BYTES = 4;  // 8 dots
 constexpr int MAX_MATCH = 258;
-constexpr int LAZY_BELOW = 32;               // a shorter match waits a byte for a longer one
+constexpr int LAZY_BELOW = 16;               // a shorter match waits a byte for a longer one
 constexpr std::size_t FAR_FOR_THREE = 4096;  // a 3-byte copy from further costs more than it saves
 constexpr std::size_t BLOCK_TOKENS = 1 << 14;
 
