@@ -19,17 +19,20 @@ struct DeflateToken {
 class BitWriter {
   public:
     explicit BitWriter(std::string& out) : out_(out) {}
-    void Put(uint32_t bits, int count) {
+    void Put(uint32_t bits, int count) {  // count at most 16
         buffer_ |= static_cast<uint64_t>(bits) << used_;
         used_ += count;
-        while (used_ >= 8) {
-            out_.push_back(static_cast<char>(buffer_ & 0xFF));
-            buffer_ >>= 8;
-            used_ -= 8;
+        if (used_ >= 32) {
+            const char word[4] = {static_cast<char>(buffer_), static_cast<char>(buffer_ >> 8),
+                                  static_cast<char>(buffer_ >> 16), static_cast<char>(buffer_ >> 24)};
+            out_.append(word, 4);
+            buffer_ >>= 32;
+            used_ -= 32;
         }
     }
-    void Flush() {
-        if (used_ > 0) Put(0, 8 - used_);
+    void Flush() {  // to a whole byte
+        for (; used_ > 0; used_ -= 8, buffer_ >>= 8) out_.push_back(static_cast<char>(buffer_));
+        used_ = 0;
     }
 
   private:
