@@ -24,8 +24,9 @@ void OnSignal(int signal) {
 
 }  // namespace
 
-void RegisterPresenter(const Presenter& presenter) {
+bool RegisterPresenter(const Presenter& presenter) {
     Registry().push_back(presenter);
+    return true;
 }
 
 const Presenter* FindPresenter(const std::string& name) {

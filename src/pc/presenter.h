@@ -31,8 +31,9 @@ struct Presenter {
     void (*close)(Machine& machine) = nullptr;
 };
 
-// Presenters register themselves at start-up (static registrars).
-void RegisterPresenter(const Presenter& presenter);
+// Presenters register themselves at start-up from a static initialiser:
+// const bool registered = RegisterPresenter({.name = ..., ...});
+bool RegisterPresenter(const Presenter& presenter);
 const Presenter* FindPresenter(const std::string& name);
 
 }  // namespace pc

@@ -255,18 +255,13 @@ void Close(Machine& m) {
     CloseTty();
 }
 
-const bool registered = [] {
-    Presenter presenter;
-    presenter.name = "terminal";
-    presenter.available = Available;
-    presenter.open = Open;
-    presenter.pump = Pump;
-    presenter.idleRestNs = IDLE_REST_NS;
-    presenter.drawsOnTheTerminal = true;
-    presenter.close = Close;
-    RegisterPresenter(presenter);
-    return true;
-}();
+const bool registered = RegisterPresenter({.name = "terminal",
+                                           .available = Available,
+                                           .open = Open,
+                                           .pump = Pump,
+                                           .idleRestNs = IDLE_REST_NS,
+                                           .drawsOnTheTerminal = true,
+                                           .close = Close});
 
 }  // namespace
 }  // namespace platform

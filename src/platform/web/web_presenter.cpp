@@ -287,17 +287,12 @@ void Close(Machine& m) {
     glimmox_web_halt();
 }
 
-const bool registered = [] {
-    Presenter presenter;
-    presenter.name = "window";
-    presenter.available = Available;
-    presenter.open = Open;
-    presenter.pump = Pump;
-    presenter.idleRestNs = IDLE_REST_NS;
-    presenter.close = Close;
-    RegisterPresenter(presenter);
-    return true;
-}();
+const bool registered = RegisterPresenter({.name = "window",
+                                           .available = Available,
+                                           .open = Open,
+                                           .pump = Pump,
+                                           .idleRestNs = IDLE_REST_NS,
+                                           .close = Close});
 
 }  // namespace
 }  // namespace platform
