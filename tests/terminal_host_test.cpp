@@ -6,20 +6,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "support/presenter_support.h"
-#include "support/run_glimmox.h"
+#include "support/tmux_fixture.h"
 
 namespace {
 
 using namespace testing_support;
 using namespace std::chrono_literals;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The background SGR parameters in force at a 0-based cell of a capture
 // with escapes ("" for the terminal's own); capture-pane carries colours
@@ -59,17 +51,8 @@ std::string BackgroundAt(const std::string& capture, int row, int column) {
     return "end";
 }
 
-class TerminalHost : public ::testing::Test {
+class TerminalHost : public TmuxTest {
   protected:
-    void SetUp() override {
-        if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/bootstrap installs it)";
-        dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override {
-        if (started) StopTmux(tmux);
-        EndAllChildren();
-        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
-    }
     // The sound library of a machine without a sound device, whatever this
     // machine has: ALSA, told to open a card that is not there.
     std::string Command(const std::string& arguments) {
@@ -89,46 +72,12 @@ class TerminalHost : public ::testing::Test {
         started = true;
         ASSERT_TRUE(WaitFor("$"));
     }
-    bool WaitFor(const std::string& text, std::chrono::milliseconds limit = 10s) {
-        return WaitUntil([&] { return CapturePane(tmux).find(text) != std::string::npos; }, limit);
-    }
     bool WaitForGone(const std::string& text, std::chrono::milliseconds limit = 10s) {
         return WaitUntil([&] { return CapturePane(tmux).find(text) == std::string::npos; }, limit);
     }
     bool WaitForFormat(const std::string& format, const std::string& value) {
         return WaitUntil([&] { return PaneFormat(tmux, format) == value; }, 10s);
     }
-    // The main menu, faded in: its highlighted entry white and nothing moving.
-    void ToMainMenu() {
-        ASSERT_TRUE(WaitFor("(y/n)")) << CapturePane(tmux);
-        SendKeys(tmux, "n");
-        std::string previous;
-        int still = 0;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::string now = CapturePane(tmux, true);
-                still =
-                    now == previous && ForegroundOf(now, "introduction") == "2;255;255;255" ? still + 1 : 0;
-                previous = now;
-                return still >= 3;
-            },
-            15s, 100ms))
-            << CapturePane(tmux, true);
-    }
-    int ExitStatus(std::chrono::milliseconds limit = 15s) {
-        std::string status;
-        WaitUntil([&] { return !(status = ReadFile(dir + "/status")).empty(); }, limit);
-        return status.empty() ? -1 : std::stoi(status);
-    }
-    std::string Pid() {
-        std::string pid = ReadFile(dir + "/pid");
-        while (!pid.empty() && pid.back() == '\n') pid.pop_back();
-        return pid;
-    }
-
-    std::string dir;
-    Tmux tmux;
-    bool started = false;
 };
 
 TEST_F(TerminalHost, AShortTerminalShowsRowsOneToTwentyFourWithAHintAndTheAlternateScreen) {

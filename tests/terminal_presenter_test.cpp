@@ -8,8 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "support/presenter_support.h"
-#include "support/run_glimmox.h"
+#include "support/tmux_fixture.h"
 #include "support/wav_file.h"
 
 namespace {
@@ -17,28 +16,13 @@ namespace {
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 std::string TrimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
-class TerminalPresenter : public ::testing::Test {
+class TerminalPresenter : public TmuxTest {
   protected:
-    void SetUp() override {
-        if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/bootstrap installs it)";
-        dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override {
-        if (started) StopTmux(tmux);
-        if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
-    }
     // Runs the program in the pane with the terminal settings recorded
     // before and after; the shell stays so the pane can still be read.
     void Start(const std::string& arguments, const std::string& environment = "COLORTERM=truecolor") {
@@ -49,46 +33,11 @@ class TerminalPresenter : public ::testing::Test {
         tmux = StartTmux("sh -c " + ShellQuoted(script), 100, 30);
         started = true;
     }
-    bool WaitForText(const std::string& text, std::chrono::milliseconds limit = 10s) {
-        return WaitUntil([&] { return CapturePane(tmux).find(text) != std::string::npos; }, limit);
-    }
-    void ToMainMenu(const std::string& white = "2;255;255;255") {
-        ASSERT_TRUE(WaitForText("(y/n)")) << CapturePane(tmux);
-        SendKeys(tmux, "n");
-        ASSERT_TRUE(WaitForText("m a i n   m e n u")) << CapturePane(tmux);
-        // The menu has faded in when its highlighted entry is white and
-        // nothing changes any more.
-        std::string previous;
-        int still = 0;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::string now = CapturePane(tmux, true);
-                still = now == previous && ForegroundOf(now, "introduction") == white ? still + 1 : 0;
-                previous = now;
-                return still >= 3;
-            },
-            10s, 100ms))
-            << CapturePane(tmux, true);
-    }
-    int ExitStatus() {
-        std::string status;
-        WaitUntil([&] { return !(status = ReadFile(dir + "/status")).empty(); }, 15s);
-        return status.empty() ? -1 : std::stoi(status);
-    }
     void ExpectTerminalRestored() {
         EXPECT_TRUE(WaitUntil([&] { return !ReadFile(dir + "/after").empty(); }, 5s));
         EXPECT_EQ(ReadFile(dir + "/after"), ReadFile(dir + "/before")) << "terminal settings";
         EXPECT_EQ(PaneFormat(tmux, "#{wrap_flag} #{cursor_flag}"), "1 1") << "autowrap and cursor";
     }
-    std::string Pid() {
-        std::string pid = ReadFile(dir + "/pid");
-        while (!pid.empty() && pid.back() == '\n') pid.pop_back();
-        return pid;
-    }
-
-    std::string dir;
-    Tmux tmux;
-    bool started = false;
 };
 
 TEST_F(TerminalPresenter, MenuInTheDacsColoursFollowsTheKeysAndTheLastScreenStays) {
@@ -120,15 +69,15 @@ TEST_F(TerminalPresenter, MenuInTheDacsColoursFollowsTheKeysAndTheLastScreenStay
 
 TEST_F(TerminalPresenter, TooSmallShowsANoticeAndAResizeRedraws) {
     Start("/NS");
-    ASSERT_TRUE(WaitForText("(y/n)"));
+    ASSERT_TRUE(WaitFor("(y/n)"));
     ResizeWindow(tmux, 70, 20);
-    EXPECT_TRUE(WaitForText("needs 80 x 25")) << CapturePane(tmux);
+    EXPECT_TRUE(WaitFor("needs 80 x 25")) << CapturePane(tmux);
     EXPECT_EQ(CapturePane(tmux).find("(y/n)"), std::string::npos);
     ResizeWindow(tmux, 90, 28);
-    EXPECT_TRUE(WaitForText("(y/n)")) << CapturePane(tmux);
+    EXPECT_TRUE(WaitFor("(y/n)")) << CapturePane(tmux);
     EXPECT_EQ(CapturePane(tmux).find("needs 80 x 25"), std::string::npos);
     SendKeys(tmux, "n");
-    EXPECT_TRUE(WaitForText("m a i n   m e n u"));
+    EXPECT_TRUE(WaitFor("m a i n   m e n u"));
     ResizeWindow(tmux, 80, 25);  // exactly large enough
     SendKeys(tmux, "Down");
     EXPECT_TRUE(
@@ -238,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
 // in the recording as on the card.
 TEST_F(TerminalPresenter, F9MutesTheMusic) {
     Start("--audio=music.wav /NS");
-    ASSERT_TRUE(WaitForText("(y/n)")) << CapturePane(tmux);
+    ASSERT_TRUE(WaitFor("(y/n)")) << CapturePane(tmux);
     SendKeys(tmux, "y");
-    ASSERT_TRUE(WaitForText("m a i n   m e n u", 15s)) << CapturePane(tmux);
+    ASSERT_TRUE(WaitFor("m a i n   m e n u", 15s)) << CapturePane(tmux);
     std::this_thread::sleep_for(1500ms);
     SendKeys(tmux, "F9");
     std::this_thread::sleep_for(2500ms);
@@ -268,7 +217,7 @@ TEST_F(TerminalPresenter, ErrorEndingShowsTheErrorAndTheReportBelow) {
     started = true;
     ToMainMenu("97");
     SendKeys(tmux, "Down Enter");  // the articles, then the first article
-    ASSERT_TRUE(WaitForText("a r t i c l e s")) << CapturePane(tmux);
+    ASSERT_TRUE(WaitFor("a r t i c l e s")) << CapturePane(tmux);
     SendKeys(tmux, "Enter");
     const int status = ExitStatus();
     EXPECT_EQ(status, 2) << CapturePane(tmux);
