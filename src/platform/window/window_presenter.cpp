@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "pc/blink.h"
 #include "pc/host_keys.h"
@@ -17,7 +18,9 @@
 #include "pc/render.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
+#include "platform/window/window_quick_update.h"
 #include "platform/window/window_state.h"
+#include "platform/window/window_wait.h"
 
 namespace platform {
 using namespace pc;
@@ -28,6 +31,8 @@ constexpr int64_t MS = 1'000'000;
 // the rest at once, and what changes meanwhile is shown.
 constexpr int64_t IDLE_REST_NS = 500 * MS;
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
+// Larger updates go through SDL's shared memory rather than the socket.
+constexpr double QUICK_UPDATE_PIXELS = 256 * 256;
 
 WindowState state;
 
@@ -132,7 +137,7 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     }
     if (fullUpdate)
         SDL_UpdateWindowSurface(s.window);
-    else
+    else if (area > QUICK_UPDATE_PIXELS || !QuickUpdate(s, rect))
         SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
     RememberShown(s.shown, device, cursorOn, blinkOn);
     s.presentedVersion = version;
@@ -212,6 +217,8 @@ bool Open(Machine& m, std::string& error) {
         s.refreshNs = 1'000'000'000LL / mode.refresh_rate;
     UpdateTitle(s);
     SDL_StartTextInput();
+    StartEventWait(s);
+    StartQuickUpdates(s);
     s.originNs = SteadyNowNs();
     Present(m, s, s.originNs, LLONG_MAX);
     return true;
@@ -219,7 +226,7 @@ bool Open(Machine& m, std::string& error) {
 
 void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     WindowState& s = state;
-    bool eventsWaiting = true;  // unknown on entry; after a wait, the wait says
+    bool eventsWaiting = EventsWaiting(s);
     for (;;) {
         if (eventsWaiting) DrainEvents(m, s);
         if (s.closing) {
@@ -237,14 +244,9 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
         now = SteadyNowNs();
         if (now >= deadlineNs) return;
-        // Whole milliseconds, rounded up so as to wake after the moment and
-        // not once more just before it; never past the deadline: the host
-        // sleeps the last fraction of a millisecond exactly.
-        const int64_t wake = std::min(deadlineNs, NextWake(m, s, now));
-        int64_t waitMs = std::max<int64_t>(1, (wake - now + MS - 1) / MS);
-        if (now + waitMs * MS > deadlineNs) waitMs = (deadlineNs - now) / MS;
-        if (waitMs <= 0) return;
-        eventsWaiting = SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0;
+        const std::optional<bool> woken = WaitForEvents(s, NextWake(m, s, now), deadlineNs);
+        if (!woken) return;
+        eventsWaiting = *woken;
     }
 }
 
@@ -252,6 +254,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 // was started.
 void Close(Machine& m) {
     WindowState& s = state;
+    StopQuickUpdates(s);
     if (s.window) SDL_DestroyWindow(s.window);
     if (s.canvas) SDL_FreeSurface(s.canvas);
     s.window = nullptr;

@@ -32,6 +32,8 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the window's pixels
     SDL_Surface* canvas = nullptr;   // 0x00RRGGBB pixels when the window's are of another format
+    void* xDisplay = nullptr;        // the X connection (Display*) events are waited for on
+    int xFd = -1;
     bool surfaceStale = true;
     bool exposed = false;
     PictureRect picture;
