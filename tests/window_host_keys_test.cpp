@@ -45,12 +45,21 @@ TEST_F(WindowHostKeys, EachWheelNotchScrollsTheReaderOneLine) {
     ASSERT_TRUE(WaitForStillPicture());
     Key("Return");  // its article
     ASSERT_TRUE(WaitForStillPicture());
-    const Picture top = Shown();
+    // The article's lines, not the caption row below them: the gauge and the
+    // cursor there may still be settling when the page first holds still.
+    const auto textOf = [&](const Picture& p) {
+        Picture text = p;
+        text.height = p.height * 3 / 4;
+        text.pixels.resize(static_cast<std::size_t>(text.width) * text.height);
+        return text;
+    };
+    const Picture top = textOf(Shown());
     Xdotool("click 5");
-    ASSERT_TRUE(WaitUntil([&] { return Difference(top, Shown()).Height() > 200; }, 5s)) << "the page moved";
+    ASSERT_TRUE(WaitUntil([&] { return Difference(top, textOf(Shown())).Height() > 200; }, 5s))
+        << "the page moved";
     ASSERT_TRUE(WaitForStillPicture());
     Xdotool("click 4");
-    EXPECT_TRUE(WaitUntil([&] { return LooksLike(top); }, 5s)) << "back at the top";
+    EXPECT_TRUE(WaitUntil([&] { return Difference(top, textOf(Shown())).Empty(); }, 5s)) << "back at the top";
     Key("Escape Escape Escape");
     EXPECT_EQ(Exit(), 0);
     const std::vector<int> expected = {'n', 13, 13, 0, 80, 0, 72, 27, 27, 27};
