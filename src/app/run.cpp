@@ -48,7 +48,7 @@ bool ChoosePresenter(const HostOptions& options, const Presenter*& chosen, std::
         return chosen != nullptr;
     }
     case DisplayKind::AUTOMATIC:
-        for (const char* name : {"window", "terminal"}) {
+        for (const char* name : {"window", "terminal", "web"}) {  // a build has the ones it has
             const Presenter* p = FindPresenter(name);
             if (p && p->available && p->available()) {
                 chosen = p;

@@ -2,9 +2,7 @@
 // size (the page scales it), drawn at most once per display refresh and only
 // in the rows that changed; keys and the wheel from the page. The page
 // blinks the cursor itself from two pictures of its cell, so an idle screen
-// never wakes the magazine for a blink. In this build
-// the page is the magazine's window: it registers under that name, so the
-// automatic choice and --display=window find it.
+// never wakes the magazine for a blink.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -287,7 +285,7 @@ void Close(Machine& m) {
     glimmox_web_halt();
 }
 
-const bool registered = RegisterPresenter({.name = "window",
+const bool registered = RegisterPresenter({.name = "web",
                                            .available = Available,
                                            .open = Open,
                                            .pump = Pump,
