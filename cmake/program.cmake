@@ -52,7 +52,10 @@ add_library(glimmox_terminal OBJECT ${TERMINAL_SOURCES})
 target_link_libraries(glimmox_terminal PUBLIC glimmox_pc)
 file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/window/*.cpp)
 add_library(glimmox_window OBJECT ${WINDOW_SOURCES})
-target_link_libraries(glimmox_window PUBLIC glimmox_pc PkgConfig::SDL2)
+# Xlib too: the window waits on the X connection and sends small updates
+# itself (the same library SDL's X11 driver uses).
+find_package(X11 REQUIRED)
+target_link_libraries(glimmox_window PUBLIC glimmox_pc PkgConfig::SDL2 X11::X11)
 file(GLOB SDL_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl_audio/*.cpp)
 add_library(glimmox_sdl_audio OBJECT ${SDL_AUDIO_SOURCES})
 target_link_libraries(glimmox_sdl_audio PUBLIC glimmox_pc PkgConfig::SDL2)

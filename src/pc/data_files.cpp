@@ -117,7 +117,7 @@ std::FILE* FindAndOpenDataFile(const std::string& name, int& dosError, std::stri
 }
 
 std::string GalleryStoreName() {
-    return GalleryStoreIsSeparate() ? std::string(GLIMMOX_GALLERY_FILE) : ProgramFilePath();
+    return GLIMMOX_GALLERY_FILE;
 }
 
 bool GalleryStoreIsSeparate() {

@@ -24,9 +24,9 @@ std::FILE* OpenRegularFile(const std::string& path, int& dosError, std::string& 
 // the places tried.
 std::FILE* FindAndOpenDataFile(const std::string& name, int& dosError, std::string& note);
 
-// The file whose last bytes are the gallery: the program's own file, or in
-// a build that keeps them as a file of their own, that file.
-std::string GalleryStoreName();
+// Whether this build keeps the gallery as a file of its own beside the data
+// (else it is the program file's tail), and that file's name.
 bool GalleryStoreIsSeparate();
+std::string GalleryStoreName();
 
 }  // namespace pc

@@ -19,7 +19,6 @@ Machine machine;
 // Zero waits in a row (a fade at speed 0) let the presenter look at its
 // events only this often: nothing can be shown in a wait with no time.
 constexpr int64_t ZERO_WAIT_PUMP_NS = 16'000'000;
-int64_t lastPumpNs = 0;
 
 void OnDacWritten(int entry) {
     ++machine.videoVersion;
@@ -34,7 +33,7 @@ void OnCellWidthChanged(int width) {
 // Lets the presenter run until the deadline (or a key, when asked).
 void Pump(int64_t deadlineNs, bool untilKey) {
     if (machine.presenter && machine.presenter->pump) machine.presenter->pump(machine, deadlineNs, untilKey);
-    lastPumpNs = SteadyNowNs();
+    machine.lastPumpNs = SteadyNowNs();
 }
 
 // A break item at the head of the queue becomes a break request.
@@ -167,7 +166,7 @@ void WaitMilliseconds(uint16_t ms) {
     // it is not made up by shortening the waits that follow.
     if (ms == 0) {
         ResyncClock(machine.clock);
-        if (SteadyNowNs() - lastPumpNs >= ZERO_WAIT_PUMP_NS) Pump(SteadyNowNs(), false);
+        if (SteadyNowNs() - machine.lastPumpNs >= ZERO_WAIT_PUMP_NS) Pump(SteadyNowNs(), false);
         SoundClockAdvanced();
         return;
     }

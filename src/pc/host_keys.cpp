@@ -1,6 +1,7 @@
 #include "pc/host_keys.h"
 
 #include "pc/machine.h"
+#include "pc/sound_device.h"
 
 namespace pc {
 
@@ -63,6 +64,10 @@ std::vector<std::string> HostHelpLines(bool window) {
     lines.push_back("");
     lines.push_back("any key closes this help");
     return lines;
+}
+
+std::string MuteNotice() {
+    return SoundMuted() ? "music off (F9 turns it on)" : "music on";
 }
 
 void WheelNotch(bool up) {

@@ -39,6 +39,9 @@ std::string HostKeysHelp();
 // (ASCII, at most 60 characters): the magazine's keys, then the host keys.
 std::vector<std::string> HostHelpLines(bool window);
 
+// What F9 says it did, for a platform's short notice over the frame.
+std::string MuteNotice();
+
 // One notch of a mouse wheel: an Up or Down into the key queue, as the
 // keyboard would type it, dropped while two or more keys already wait so
 // that a spun wheel never piles keys up behind a slow screen.

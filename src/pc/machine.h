@@ -25,6 +25,7 @@ struct Machine {
     bool moreKeysMayCome = false;  // a presenter feeds the queue
     int emptyPolls = 0;            // KeyWaiting results in a row that found nothing
     int64_t lastEmptyPollNs = 0;   // when the last empty poll's rest ended
+    int64_t lastPumpNs = 0;        // when the presenter last looked at its events
     Clock clock;
     Trace trace;
     const Presenter* presenter = nullptr;

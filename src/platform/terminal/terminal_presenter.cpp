@@ -192,7 +192,7 @@ void TakeKey(TerminalState& s, const KeyEvent& key, int64_t now) {
         break;
     case HostAction::MUTE:
         ToggleSoundMute();
-        ShowNotice(s, SoundMuted() ? "music off (F9 turns it on)" : "music on", now);
+        ShowNotice(s, MuteNotice(), now);
         UpdateTitle(s);
         break;
     case HostAction::HELP:

@@ -77,8 +77,7 @@ void DoHostAction(Machine& m, WindowState& s, HostAction action) {
         break;
     case HostAction::MUTE:
         ToggleSoundMute();
-        OpenOverlay(s, OverlayKind::NOTICE, {SoundMuted() ? "music off" : "music on"},
-                    SteadyNowNs() + NOTICE_NS);
+        OpenOverlay(s, OverlayKind::NOTICE, {MuteNotice()}, SteadyNowNs() + NOTICE_NS);
         UpdateTitle(s);
         break;
     case HostAction::HELP:

@@ -34,6 +34,7 @@ struct WindowState {
     SDL_Surface* canvas = nullptr;   // 0x00RRGGBB pixels when the window's are of another format
     void* xDisplay = nullptr;        // the X connection (Display*) events are waited for on
     int xFd = -1;
+    unsigned long xWindow = 0;  // the window on that connection
     bool surfaceStale = true;
     bool exposed = false;
     PictureRect picture;

@@ -41,11 +41,13 @@ bool SocketReadable(int fd, const timespec& timeout) {
 void StartEventWait(WindowState& s) {
     s.xFd = -1;
     s.xDisplay = nullptr;
+    s.xWindow = 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     s.xDisplay = info.info.x11.display;
+    s.xWindow = info.info.x11.window;
     s.xFd = ConnectionNumber(info.info.x11.display);
 #endif
 }
