@@ -1,5 +1,6 @@
-/* Notes the moment the program first shows something: the window's first
- * surface update, or the terminal's first synchronized frame. Preloaded by
+/* Notes the moment the program first shows something: its window's first
+ * frame sent to the X server (any Xlib program: DOSBox's too), or the
+ * terminal's first synchronized frame. Preloaded by bench/run-all and
  * presenters_bench.sh; writes CLOCK_REALTIME nanoseconds to
  * $GLIMMOX_FIRST_FRAME_FILE once. */
 #define _GNU_SOURCE
@@ -26,19 +27,31 @@ static void Note(void) {
     fclose(file);
 }
 
-int SDL_UpdateWindowSurface(void* window) {
+/* The window: the first flush of the X connection after the window was
+ * mapped, which sends the map and the first frame's pixels together (a
+ * black first frame is the window's own background: nothing more). */
+static int mapped;
+
+int XMapWindow(void* display, unsigned long window) {
+    static int (*real)(void*, unsigned long);
+    if (!real) real = (int (*)(void*, unsigned long))dlsym(RTLD_NEXT, "XMapWindow");
+    mapped = 1;
+    return real(display, window);
+}
+
+int XFlush(void* display) {
     static int (*real)(void*);
-    if (!real) real = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
-    const int result = real(window);
-    Note();
+    if (!real) real = (int (*)(void*))dlsym(RTLD_NEXT, "XFlush");
+    const int result = real(display);
+    if (mapped) Note();
     return result;
 }
 
-int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
-    static int (*real)(void*, const void*, int);
-    if (!real) real = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
-    const int result = real(window, rects, count);
-    Note();
+int XSync(void* display, int discard) {
+    static int (*real)(void*, int);
+    if (!real) real = (int (*)(void*, int))dlsym(RTLD_NEXT, "XSync");
+    const int result = real(display, discard);
+    if (mapped) Note();
     return result;
 }
 

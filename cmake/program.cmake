@@ -2,7 +2,7 @@
 #   glimmox_pc        the emulated PC (no platform library)
 #   glimmox_magazine  the magazine's subsystems, over the PC
 #   glimmox_app       the command line and the reports
-#   platform objects  window (SDL2), terminal, SDL audio: beside each other
+#   platform objects  window (Xlib), terminal, SDL audio: beside each other
 file(GLOB PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
 add_library(glimmox_pc STATIC ${PC_SOURCES} ${GLIMMOX_FONT_SOURCE})
 target_include_directories(glimmox_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -52,10 +52,12 @@ add_library(glimmox_terminal OBJECT ${TERMINAL_SOURCES})
 target_link_libraries(glimmox_terminal PUBLIC glimmox_pc)
 file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/window/*.cpp)
 add_library(glimmox_window OBJECT ${WINDOW_SOURCES})
-# Xlib too: the window waits on the X connection and sends small updates
-# itself (the same library SDL's X11 driver uses).
+# Xlib, with shared-memory images (Xext) and the display's refresh (RandR).
 find_package(X11 REQUIRED)
-target_link_libraries(glimmox_window PUBLIC glimmox_pc PkgConfig::SDL2 X11::X11)
+if(NOT TARGET X11::Xext OR NOT TARGET X11::Xrandr)
+  message(FATAL_ERROR "the window needs libxext-dev and libxrandr-dev (scripts/bootstrap installs them)")
+endif()
+target_link_libraries(glimmox_window PUBLIC glimmox_pc X11::X11 X11::Xext X11::Xrandr)
 file(GLOB SDL_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl_audio/*.cpp)
 add_library(glimmox_sdl_audio OBJECT ${SDL_AUDIO_SOURCES})
 target_link_libraries(glimmox_sdl_audio PUBLIC glimmox_pc PkgConfig::SDL2)

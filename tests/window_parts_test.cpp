@@ -1,5 +1,5 @@
 // The window presenter's parts: the picture's place and shape, the sharp
-// scaler, which cells a change must redraw, SDL keys as PC keys, and the
+// scaler, which cells a change must redraw, X keys as PC keys, and the
 // screenshot file.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +16,9 @@
 #include "platform/window/window_scaler.h"
 #include "platform/window/window_shot.h"
 #include "support/run_glimmox.h"
+// Xlib's masks and key symbols last: its macros must not meet our names.
+#include <X11/X.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -211,32 +214,54 @@ std::string Describe(const std::optional<pc::KeyEvent>& key) {
            (key->isBreak ? ",break" : "");
 }
 
+// A press is its symbol after the layout and Shift (or AltGr), the key's
+// unshifted symbol, and the modifier state.
 TEST(WindowKeys, KeyPressesWithoutTextBecomePcKeys) {
     struct Case {
-        SDL_Keycode sym;
-        Uint16 mod;
+        KeySym keysym, base;
+        unsigned state;
         const char* key;
     };
     const Case cases[] = {
-        {SDLK_UP, KMOD_NONE, "0,72"},        {SDLK_UP, KMOD_LCTRL, "0,141"},
-        {SDLK_PAGEDOWN, KMOD_NONE, "0,81"},  {SDLK_HOME, KMOD_LALT, "0,151"},
-        {SDLK_KP_8, KMOD_NONE, "0,72"},      {SDLK_KP_8, KMOD_NUM, "none"},  // its text comes instead
-        {SDLK_KP_3, KMOD_NONE, "0,81"},      {SDLK_KP_ENTER, KMOD_NUM, "13,28"},
-        {SDLK_F1, KMOD_NONE, "0,59"},        {SDLK_F1, KMOD_LSHIFT, "0,84"},
-        {SDLK_F10, KMOD_RCTRL, "0,103"},     {SDLK_F11, KMOD_NONE, "0,133"},
-        {SDLK_RETURN, KMOD_NONE, "13,28"},   {SDLK_ESCAPE, KMOD_NONE, "27,1"},
-        {SDLK_BACKSPACE, KMOD_NONE, "8,14"}, {SDLK_TAB, KMOD_LSHIFT, "0,15"},
-        {SDLK_a, KMOD_NONE, "none"},         {SDLK_a, KMOD_LSHIFT, "none"},
-        {SDLK_a, KMOD_LCTRL, "1,30"},        {SDLK_c, KMOD_RCTRL, "3,46,break"},
-        {SDLK_x, KMOD_LALT, "0,45"},         {SDLK_q, KMOD_RALT, "none"},  // AltGr: the layout's text
-        {SDLK_1, KMOD_LALT, "0,120"},
+        {XK_Up, XK_Up, 0, "0,72"},
+        {XK_Up, XK_Up, ControlMask, "0,141"},
+        {XK_Next, XK_Next, 0, "0,81"},
+        {XK_Home, XK_Home, Mod1Mask, "0,151"},
+        {XK_KP_Up, XK_KP_Up, 0, "0,72"},        // Num Lock off: the cursor block
+        {XK_KP_8, XK_KP_Up, Mod2Mask, "none"},  // Num Lock on: its character comes instead
+        {XK_KP_Next, XK_KP_Next, 0, "0,81"},
+        {XK_KP_Enter, XK_KP_Enter, Mod2Mask, "13,28"},
+        {XK_F1, XK_F1, 0, "0,59"},
+        {XK_F1, XK_F1, ShiftMask, "0,84"},
+        {XK_F10, XK_F10, ControlMask, "0,103"},
+        {XK_F11, XK_F11, 0, "0,133"},
+        {XK_Return, XK_Return, 0, "13,28"},
+        {XK_Escape, XK_Escape, 0, "27,1"},
+        {XK_BackSpace, XK_BackSpace, 0, "8,14"},
+        {XK_ISO_Left_Tab, XK_Tab, ShiftMask, "0,15"},
+        {XK_a, XK_a, 0, "none"},
+        {XK_A, XK_a, ShiftMask, "none"},
+        {XK_a, XK_a, ControlMask, "1,30"},
+        {XK_A, XK_a, ControlMask | ShiftMask, "1,30"},  // the key's code, not the shifted letter's
+        {XK_c, XK_c, ControlMask, "3,46,break"},
+        {XK_x, XK_x, Mod1Mask, "0,45"},
+        {XK_at, XK_q, Mod5Mask, "none"},  // AltGr+Q on a German layout: the layout's character
+        {XK_1, XK_1, Mod1Mask, "0,120"},
+        {XK_Pause, XK_Pause, ControlMask, "0,0,break"},
     };
-    for (const Case& c : cases) {
-        SDL_Keysym keysym{};
-        keysym.sym = c.sym;
-        keysym.mod = c.mod;
-        EXPECT_EQ(Describe(platform::PressedKey(keysym)), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(platform::PressedKey(c.keysym, c.base, c.state)), c.key)
+            << "key symbol 0x" << std::hex << c.keysym << " state 0x" << c.state;
+}
+
+TEST(WindowKeys, KeySymbolsTypeTheirCharacters) {
+    const std::pair<KeySym, char32_t> cases[] = {
+        {XK_a, U'a'},    {XK_A, U'A'},          {XK_space, U' '},  {XK_eacute, U'é'}, {XK_sterling, U'£'},
+        {XK_KP_7, U'7'}, {XK_KP_Decimal, U'.'}, {0x10003B1, U'α'},  // Unicode
+        {XK_Up, 0},      {XK_Shift_L, 0},       {XK_F1, 0},
+    };
+    for (const auto& [keysym, ch] : cases)
+        EXPECT_EQ(platform::KeySymCharacter(keysym), ch) << "key symbol 0x" << std::hex << keysym;
 }
 
 TEST(WindowKeys, TextBecomesCodePage437Characters) {

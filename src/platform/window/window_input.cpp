@@ -1,8 +1,6 @@
-// The window's input: SDL's keyboard, wheel and window events as PC keys
-// in the queue, and the host keys carried out (the help and notices drawn
-// over the picture, full screen, screenshot, copy, mute).
-#include <SDL.h>
-
+// The window's input: the X server's key, wheel and window events as PC
+// keys in the queue, and the host keys carried out (the help and notices
+// drawn over the picture, full screen, screenshot, copy, mute).
 #include <cstdlib>
 
 #include "pc/blink.h"
@@ -11,9 +9,15 @@
 #include "pc/machine.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
+#include "platform/window/window_clipboard.h"
+#include "platform/window/window_display.h"
+#include "platform/window/window_image.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_shot.h"
 #include "platform/window/window_state.h"
+// After the host's headers: Xlib's macros (KeyPress) must not meet its names.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace platform {
 using namespace pc;
@@ -28,13 +32,13 @@ constexpr int64_t NOTICE_NS = 1500 * MS;
 }  // namespace
 
 // The title names the help key, the last screenshot and music turned off;
-// in ASCII, which SDL sets in any locale.
+// in ASCII, which every window manager shows alike.
 void UpdateTitle(WindowState& s) {
     std::string title = "glimmox";
     if (!s.titleNote.empty()) title += " (" + s.titleNote + ")";
     if (SoundMuted()) title += " - music off";
     title += " - F1 help";
-    SDL_SetWindowTitle(s.window, title.c_str());
+    SetTitle(s, title);
 }
 
 // The picture under an overlay that goes is drawn again at the next frame.
@@ -45,9 +49,7 @@ void CloseOverlay(WindowState& s) {
 namespace {
 
 void ToggleFullscreen(WindowState& s) {
-    const bool full = SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    s.surfaceStale = true;
+    SetFullscreen(s, !s.fullscreen);
 }
 
 void TakeScreenshot(const Machine& m, WindowState& s) {
@@ -64,7 +66,7 @@ void OpenOverlay(WindowState& s, OverlayKind kind, std::vector<std::string> line
     s.shown.stale.Add(s.overlay.box);
 }
 
-void DoHostAction(Machine& m, WindowState& s, HostAction action) {
+void DoHostAction(Machine& m, WindowState& s, HostAction action, Time time) {
     switch (action) {
     case HostAction::FULL_SCREEN:
         ToggleFullscreen(s);
@@ -73,7 +75,7 @@ void DoHostAction(Machine& m, WindowState& s, HostAction action) {
         TakeScreenshot(m, s);
         break;
     case HostAction::COPY_TEXT:
-        SDL_SetClipboardText(ScreenText(m.device).c_str());
+        OfferClipboard(s, ScreenText(m.device), time);
         break;
     case HostAction::MUTE:
         ToggleSoundMute();
@@ -88,104 +90,137 @@ void DoHostAction(Machine& m, WindowState& s, HostAction action) {
     }
 }
 
-void Press(WindowState& s, const KeyEvent& key, SDL_Scancode scancode) {
+void Press(WindowState& s, const KeyEvent& key, unsigned keycode) {
     TypeKey(key);
-    s.typematic = {true, key, scancode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
+    s.typematic = {true, key, keycode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
 }
 
-bool IsModifier(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-        return true;
-    default:
-        return false;
+// A press as the PC sees it: a named key or a code, else the character
+// its symbol types; host keys first.
+void TakeKey(Machine& m, WindowState& s, const XKeyEvent& e, KeySym keysym, KeySym base) {
+    if (const auto key = PressedKey(keysym, base, e.state)) {
+        if (const HostAction action = HostActionFor(*key, true); action != HostAction::NONE)
+            DoHostAction(m, s, action, e.time);
+        else if (key->isBreak)
+            RequestBreak();
+        else
+            Press(s, *key, e.keycode);
+        return;
     }
+    if (const auto key = TypedKey(KeySymCharacter(keysym))) Press(s, *key, e.keycode);
 }
 
-// The key after F1 closes the help and never reaches the magazine (its
-// text is dropped with it); a break still breaks, and another host key
-// (a screenshot, say) still does its work.
-void CloseHelpByKey(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
-    if (IsModifier(e.keysym.sym)) return;
-    s.ignoreText = true;
+// The key after F1 closes the help and never reaches the magazine; a break
+// still breaks, and another host key (a screenshot, say) still does its work.
+void CloseHelpByKey(Machine& m, WindowState& s, const XKeyEvent& e, KeySym keysym, KeySym base) {
+    if (IsModifierKey(keysym)) return;
     CloseOverlay(s);
-    const auto key = PressedKey(e.keysym);
+    const auto key = PressedKey(keysym, base, e.state);
     if (!key) return;
     const HostAction action = HostActionFor(*key, true);
     if (action != HostAction::NONE && action != HostAction::HELP)
-        DoHostAction(m, s, action);
+        DoHostAction(m, s, action, e.time);
     else if (key->isBreak)
         RequestBreak();
 }
 
-void OnKeyDown(Machine& m, WindowState& s, const SDL_KeyboardEvent& e) {
-    // The system's own repeat is not used: the typematic repeats with the
-    // BIOS's timing. Its text follows and is dropped with it.
-    s.ignoreText = e.repeat != 0;
-    if (e.repeat) return;
-    if (s.overlay.kind == OverlayKind::HELP) {
-        CloseHelpByKey(m, s, e);
-        return;
-    }
-    if (const auto key = PressedKey(e.keysym)) {
-        s.ignoreText = true;
-        if (const HostAction action = HostActionFor(*key, true); action != HostAction::NONE)
-            DoHostAction(m, s, action);
-        else if (key->isBreak)
-            RequestBreak();
-        else
-            Press(s, *key, e.keysym.scancode);
-        return;
-    }
-    s.textScancode = e.keysym.scancode;
+// The system's own repeat is not used: the typematic repeats with the
+// BIOS's timing, so a press of a key that is down already is dropped.
+void OnKeyPress(Machine& m, WindowState& s, XKeyEvent& e) {
+    const bool repeat = e.keycode < s.keysDown.size() && s.keysDown[e.keycode];
+    if (e.keycode < s.keysDown.size()) s.keysDown[e.keycode] = true;
+    if (repeat) return;
+    char text[16];
+    KeySym keysym = NoSymbol;
+    XLookupString(&e, text, sizeof text, &keysym, nullptr);
+    const KeySym base = XLookupKeysym(&e, 0);
+    if (s.overlay.kind == OverlayKind::HELP)
+        CloseHelpByKey(m, s, e, keysym, base);
+    else
+        TakeKey(m, s, e, keysym, base);
 }
 
-void OnText(WindowState& s, const char* text) {
-    if (s.ignoreText) {
-        s.ignoreText = false;
-        return;
-    }
-    const std::vector<KeyEvent> keys = TypedKeys(text);
-    for (const KeyEvent& key : keys) TypeKey(key);
-    if (keys.size() == 1) s.typematic = {true, keys[0], s.textScancode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
+void OnKeyRelease(WindowState& s, const XKeyEvent& e) {
+    if (e.keycode < s.keysDown.size()) s.keysDown[e.keycode] = false;
+    if (e.keycode == s.typematic.keycode) s.typematic.held = false;
 }
 
 // Each notch types Up or Down as the keyboard would; with the help shown,
 // the wheel closes it like a key.
-void OnWheel(WindowState& s, const SDL_MouseWheelEvent& e) {
-    const int notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
-    if (notches == 0) return;
+void OnButton(WindowState& s, const XButtonEvent& e) {
+    if (e.button != Button4 && e.button != Button5) return;
     if (s.overlay.kind == OverlayKind::HELP) {
         CloseOverlay(s);
         return;
     }
-    for (int i = 0; i < std::abs(notches); ++i) WheelNotch(notches > 0);
+    WheelNotch(e.button == Button4);
 }
 
-void OnWindowEvent(WindowState& s, const SDL_WindowEvent& e) {
-    switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        s.closing = true;
-        RequestBreak();
+void OnConfigure(WindowState& s, const XConfigureEvent& e) {
+    if (e.width == s.width && e.height == s.height) return;
+    s.width = e.width;
+    s.height = e.height;
+    s.surfaceStale = true;
+}
+
+// The window manager says whether the window is full screen now.
+void OnState(WindowState& s) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool full = false;
+    if (XGetWindowProperty(s.display, s.window, s.atoms.state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            full |= reinterpret_cast<const Atom*>(data)[i] == s.atoms.fullscreen;
+    if (data) XFree(data);
+    s.fullscreen = full;
+}
+
+void OnClientMessage(WindowState& s, const XClientMessageEvent& e) {
+    if (e.message_type != s.atoms.protocols || static_cast<Atom>(e.data.l[0]) != s.atoms.deleteWindow) return;
+    s.closing = true;
+    RequestBreak();
+}
+
+void OnFocusOut(WindowState& s) {
+    s.typematic.held = false;
+    s.keysDown.reset();
+}
+
+void OnEvent(Machine& m, WindowState& s, XEvent& e) {
+    switch (e.type) {
+    case KeyPress:
+        OnKeyPress(m, s, e.xkey);
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        s.surfaceStale = true;
+    case KeyRelease:
+        OnKeyRelease(s, e.xkey);
         break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        s.exposed = true;
+    case ButtonPress:
+        OnButton(s, e.xbutton);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        s.typematic.held = false;
+    case Expose:  // what the server lost of the window, from our pixels
+        if (!s.surfaceStale) SendImageRect(s, e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
+        break;
+    case ConfigureNotify:
+        OnConfigure(s, e.xconfigure);
+        break;
+    case PropertyNotify:
+        if (e.xproperty.atom == s.atoms.state) OnState(s);
+        break;
+    case ClientMessage:
+        OnClientMessage(s, e.xclient);
+        break;
+    case FocusOut:
+        OnFocusOut(s);
+        break;
+    case SelectionRequest:
+        AnswerClipboardRequest(s, e.xselectionrequest);
+        break;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&e.xmapping);
         break;
     default:
         break;
@@ -195,34 +230,11 @@ void OnWindowEvent(WindowState& s, const SDL_WindowEvent& e) {
 }  // namespace
 
 void DrainEvents(Machine& m, WindowState& s) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            s.closing = true;
-            m.breakRequested = true;
-            break;
-        case SDL_WINDOWEVENT:
-            OnWindowEvent(s, e.window);
-            break;
-        case SDL_KEYDOWN:
-            OnKeyDown(m, s, e.key);
-            break;
-        case SDL_KEYUP:
-            if (e.key.keysym.scancode == s.typematic.scancode) s.typematic.held = false;
-            break;
-        case SDL_TEXTINPUT:
-            OnText(s, e.text.text);
-            break;
-        case SDL_MOUSEWHEEL:
-            OnWheel(s, e.wheel);
-            break;
-        default:
-            break;
-        }
+    while (XPending(s.display)) {
+        XEvent e;
+        XNextEvent(s.display, &e);
+        OnEvent(m, s, e);
     }
-    if (s.exposed && !s.surfaceStale) SDL_UpdateWindowSurface(s.window);
-    s.exposed = false;
 }
 
 void RunTypematic(Machine& m, Typematic& t, int64_t now) {

@@ -1,10 +1,9 @@
-// SDL's keyboard events as PC keys. Characters come from SDL's text input,
-// which follows the user's keyboard layout; keys without a character, and
-// Ctrl or Alt with a letter, come from the key events.
+// X key presses as PC keys. A press's key symbol (after the layout, Shift
+// and AltGr) gives either a named key (arrows, Home, F1, Enter, ...), a
+// code that Ctrl or Alt make of a key, or a character.
 #pragma once
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,13 +12,20 @@
 
 namespace platform {
 
-// The PC key for a key press that has no character of its own (arrows,
-// Home, F1, Enter, ...) or that a modifier turns into a code (Ctrl+A,
-// Alt+X); none when the key's character will arrive as text input.
-std::optional<pc::KeyEvent> PressedKey(const SDL_Keysym& keysym);
+// The PC key for a key without a character of its own, or one that Ctrl
+// or Alt turn into a code; none when the press is a character (see
+// KeySymCharacter). base is the key's unshifted symbol (Ctrl+Shift+A is
+// Ctrl+A), state the X modifier mask.
+std::optional<pc::KeyEvent> PressedKey(unsigned long keysym, unsigned long base, unsigned state);
 
-// The PC keys for text input (UTF-8): code page 437 characters, with the
+// The Unicode character a key symbol types, or 0.
+char32_t KeySymCharacter(unsigned long keysym);
+
+// The PC keys for typed text (UTF-8): code page 437 characters, with the
 // US layout's scan codes for ASCII.
 std::vector<pc::KeyEvent> TypedKeys(std::string_view utf8);
+
+// The PC key for one typed character, if code page 437 has it.
+std::optional<pc::KeyEvent> TypedKey(char32_t ch);
 
 }  // namespace platform

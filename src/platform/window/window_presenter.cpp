@@ -1,16 +1,14 @@
-// The window presenter: the adapter's frame in an SDL window, drawn on the
+// The window presenter: the adapter's frame in an X window, drawn on the
 // program's thread inside the host's waits and key reads. Only the cells
-// that changed are drawn and scaled again, into the window's own pixel
-// surface: no GPU context, so the window is up at once and a blinking
-// cursor costs next to nothing.
-#include <SDL.h>
+// that changed are drawn and scaled again, into the window's own image:
+// no GPU context and no toolkit, so the window is up at once and a
+// blinking cursor costs next to nothing.
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "pc/blink.h"
 #include "pc/host_keys.h"
@@ -18,7 +16,8 @@
 #include "pc/render.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
-#include "platform/window/window_quick_update.h"
+#include "platform/window/window_display.h"
+#include "platform/window/window_image.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_wait.h"
 
@@ -31,8 +30,6 @@ constexpr int64_t MS = 1'000'000;
 // the rest at once, and what changes meanwhile is shown.
 constexpr int64_t IDLE_REST_NS = 500 * MS;
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
-// Larger updates go through SDL's shared memory rather than the socket.
-constexpr double QUICK_UPDATE_PIXELS = 256 * 256;
 
 WindowState state;
 
@@ -44,104 +41,103 @@ WindowState& TheWindow() {
 
 namespace {
 
-void SetHints() {
-    // The magazine reads no composed characters, and parsing the system's
-    // compose table is a third of the window's start-up.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-    // With no session bus, SDL's D-Bus client would try to start one for
-    // the display (dbus-launch --autolaunch); the magazine needs none.
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");        // the host handles SIGINT and SIGTERM
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the plain window surface, no GL
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-}
+[[noreturn]] void EndAsBreak(Machine& m);
 
-bool StartVideo() {
-    if (state.videoUp) return true;
-    SetHints();
-    state.videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    return state.videoUp;
+void DisplayLost() {
+    Machine& m = TheMachine();
+    m.laterProblems.push_back("the connection to the X display was lost");
+    state.display = nullptr;  // nothing more is sent on it
+    EndAsBreak(m);
 }
 
 bool Available() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    return StartVideo();
-}
-
-bool CellsMatchWindow(const SDL_Surface* surface) {
-    const SDL_PixelFormat* f = surface->format;
-    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+    std::string error;
+    return ConnectDisplay(state, error, DisplayLost);
 }
 
 // Black around the picture; the picture itself is drawn over anyway.
-void FillBorders(SDL_Surface* target, const PictureRect& p) {
-    const SDL_Rect bars[] = {{0, 0, target->w, p.y},
-                             {0, p.y + p.height, target->w, target->h - p.y - p.height},
-                             {0, p.y, p.x, p.height},
-                             {p.x + p.width, p.y, target->w - p.x - p.width, p.height}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, 0);
+void FillBorders(WindowImage& image, const PictureRect& p) {
+    for (int y = 0; y < image.height; ++y) {
+        uint32_t* row = image.pixels + static_cast<std::size_t>(y) * image.width;
+        if (y < p.y || y >= p.y + p.height) {
+            std::fill(row, row + image.width, 0u);
+            continue;
+        }
+        std::fill(row, row + p.x, 0u);
+        std::fill(row + p.x + p.width, row + image.width, 0u);
+    }
 }
 
-// The window's surface after a resize, and the picture's place in it.
-bool PrepareSurface(Machine& m, WindowState& s) {
-    s.surface = SDL_GetWindowSurface(s.window);
-    if (!s.surface) return false;
-    if (s.canvas) SDL_FreeSurface(s.canvas);
-    s.canvas = CellsMatchWindow(s.surface) ? nullptr
-                                           : SDL_CreateRGBSurfaceWithFormat(0, s.surface->w, s.surface->h, 32,
-                                                                            SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* target = s.canvas ? s.canvas : s.surface;
+// The image after a resize, and the picture's place in it. A new window
+// is black on both sides: then only what is not black need be sent.
+bool PrepareSurface(Machine& m, WindowState& s, bool& blank) {
+    blank = !s.image.image;
+    if ((s.image.width != s.width || s.image.height != s.height) && !CreateImage(s, s.width, s.height))
+        return false;
     const int frameWidth = FrameWidth(m.device.cellWidth);
-    s.picture = PictureLayout(target->w, target->h, frameWidth, FRAME_HEIGHT, m.options.squarePixels,
+    s.picture = PictureLayout(s.width, s.height, frameWidth, FRAME_HEIGHT, m.options.squarePixels,
                               m.options.integerScale);
-    FillBorders(target, s.picture);
+    if (!blank) FillBorders(s.image, s.picture);
     PrepareScaler(s.scaler, frameWidth, FRAME_HEIGHT, s.picture.width, s.picture.height);
     s.shown.valid = false;
     s.surfaceStale = false;
     return true;
 }
 
+// The output pixels a cell box covers, in the picture's coordinates.
+void OutputSpan(const WindowState& s, int cellWidth, const CellBox& box, int& x0, int& y0, int& x1, int& y1) {
+    DestSpan(s.scaler.x, box.column0 * cellWidth, box.column1 * cellWidth, x0, x1);
+    DestSpan(s.scaler.y, box.row0 * GLYPH_HEIGHT, box.row1 * GLYPH_HEIGHT, y0, y1);
+}
+
+// Rows [row0, row1) of the frame that hold anything but black, narrowed
+// to the cell rows they fall in; empty when all is black.
+CellBox LitCells(const std::vector<uint32_t>& frame, int frameWidth, const CellBox& box) {
+    CellBox lit;
+    for (int row = box.row0; row < box.row1; ++row) {
+        const uint32_t* first = frame.data() + static_cast<std::size_t>(row) * GLYPH_HEIGHT * frameWidth;
+        const uint32_t* last = first + static_cast<std::size_t>(GLYPH_HEIGHT) * frameWidth;
+        if (std::any_of(first, last, [](uint32_t pixel) { return pixel != 0; })) {
+            lit.Add(box.column0, row);
+            lit.Add(box.column1 - 1, row);
+        }
+    }
+    return lit;
+}
+
 void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     const TextDevice& device = m.device;
+    bool blank = false;
     const bool fullUpdate = s.surfaceStale || FrameWidth(device.cellWidth) != s.scaler.sourceWidth;
-    if (fullUpdate && !PrepareSurface(m, s)) return;
+    if (fullUpdate && !PrepareSurface(m, s, blank)) return;
     const bool cursorOn = BlinkShown(now - s.originNs, CURSOR_BLINK_NS);
     const bool blinkOn = BlinkShown(now - s.originNs, CHARACTER_BLINK_NS);
     const uint64_t version = m.videoVersion;
-    const CellBox box = ChangedCells(device, s.shown, cursorOn, blinkOn);
-    if (box.Empty()) {  // looked at for this refresh: nothing to show
-        s.presentedVersion = version;
-        s.lastPresentNs = now;
-        return;
-    }
+    CellBox box = ChangedCells(device, s.shown, cursorOn, blinkOn);
     int x0, x1, y0, y1;
-    DestSpan(s.scaler.x, box.column0 * device.cellWidth, box.column1 * device.cellWidth, x0, x1);
-    DestSpan(s.scaler.y, box.row0 * GLYPH_HEIGHT, box.row1 * GLYPH_HEIGHT, y0, y1);
-    const double area = static_cast<double>(x1 - x0) * (y1 - y0);
-    if (now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs) return;
-    RenderRows(device, box.row0, box.row1, cursorOn, blinkOn, s.frame);
-    SDL_Surface* target = s.canvas ? s.canvas : s.surface;
-    const int pitch = target->pitch / 4;
-    uint32_t* origin = static_cast<uint32_t*>(target->pixels) + s.picture.y * pitch + s.picture.x;
-    ScaleRegion(s.scaler, s.frame.data(), origin, pitch, x0, y0, x1, y1);
-    DrawOverlay(s.overlay, device.cellWidth, s.scaler, origin, pitch, x0, y0, x1, y1);
-    SDL_Rect rect{s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0};
-    if (s.canvas) {
-        SDL_Rect to = fullUpdate ? SDL_Rect{0, 0, target->w, target->h} : rect;
-        SDL_BlitSurface(s.canvas, &to, s.surface, &to);
+    OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
+    const double area = box.Empty() ? 0 : static_cast<double>(x1 - x0) * (y1 - y0);
+    if (!box.Empty() && now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs)
+        return;
+    if (!box.Empty()) {
+        RenderRows(device, box.row0, box.row1, cursorOn, blinkOn, s.frame);
+        if (blank) box = LitCells(s.frame, FrameWidth(device.cellWidth), box);
     }
-    if (fullUpdate)
-        SDL_UpdateWindowSurface(s.window);
-    else if (area > QUICK_UPDATE_PIXELS || !QuickUpdate(s, rect))
-        SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
+    if (!box.Empty()) {
+        OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
+        uint32_t* origin =
+            s.image.pixels + static_cast<std::size_t>(s.picture.y) * s.image.width + s.picture.x;
+        ScaleRegion(s.scaler, s.frame.data(), origin, s.image.width, x0, y0, x1, y1);
+        DrawOverlay(s.overlay, device.cellWidth, s.scaler, origin, s.image.width, x0, y0, x1, y1);
+    }
+    if (fullUpdate && !blank)  // the picture moved or changed its size: the borders too
+        SendImageRect(s, 0, 0, s.width, s.height);
+    else if (!box.Empty())
+        SendImageRect(s, s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0);
     RememberShown(s.shown, device, cursorOn, blinkOn);
     s.presentedVersion = version;
     s.lastPresentNs = now;
+    if (box.Empty()) return;  // looked at for this refresh: nothing to show
     const int64_t spent = SteadyNowNs() - now;
     if (area > 10000) s.nsPerPixel = 0.75 * s.nsPerPixel + 0.25 * (static_cast<double>(spent) / area);
     TraceLine(m.trace, ClockMs(m.clock), "frame");
@@ -194,33 +190,23 @@ int64_t NextWake(const Machine& m, const WindowState& s, int64_t now) {
 
 bool Open(Machine& m, std::string& error) {
     WindowState& s = state;
-    if (!StartVideo()) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    if (!ConnectDisplay(s, error, DisplayLost)) {
+        error = "cannot open a window: " + error;
         return false;
     }
-    SDL_Rect usable{0, 0, 1024, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int width = 0, height = 0;
-    ComfortableWindowSize(usable.w, usable.h, FrameWidth(m.device.cellWidth), FRAME_HEIGHT,
+    int usableWidth = 1024, usableHeight = 768, width = 0, height = 0;
+    UsableArea(s, usableWidth, usableHeight);
+    ComfortableWindowSize(usableWidth, usableHeight, FrameWidth(m.device.cellWidth), FRAME_HEIGHT,
                           m.options.squarePixels, width, height);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (m.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window =
-        SDL_CreateWindow("glimmox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!s.window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    if (!CreateTheWindow(s, width, height, m.options.fullscreen)) {
+        error = "cannot open a window on the X display";
         return false;
     }
-    SDL_SetWindowMinimumSize(s.window, 160, 100);
-    SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate > 0)
-        s.refreshNs = 1'000'000'000LL / mode.refresh_rate;
     UpdateTitle(s);
-    SDL_StartTextInput();
-    StartEventWait(s);
-    StartQuickUpdates(s);
     s.originNs = SteadyNowNs();
     Present(m, s, s.originNs, LLONG_MAX);
+    XFlush(s.display);
+    FindRefresh(s);
     return true;
 }
 
@@ -244,9 +230,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
         now = SteadyNowNs();
         if (now >= deadlineNs) return;
-        const std::optional<bool> woken = WaitForEvents(s, NextWake(m, s, now), deadlineNs);
-        if (!woken) return;
-        eventsWaiting = *woken;
+        eventsWaiting = WaitForEvents(s, std::min(NextWake(m, s, now), deadlineNs));
     }
 }
 
@@ -254,15 +238,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 // was started.
 void Close(Machine& m) {
     WindowState& s = state;
-    StopQuickUpdates(s);
-    if (s.window) SDL_DestroyWindow(s.window);
-    if (s.canvas) SDL_FreeSurface(s.canvas);
-    s.window = nullptr;
-    s.canvas = nullptr;
-    // The release hooks have closed the sound device: all of SDL can go,
-    // its D-Bus connection included.
-    if (s.videoUp) SDL_Quit();
-    s.videoUp = false;
+    if (s.display) DestroyImage(s);
+    DisconnectDisplay(s);
     const bool colour = isatty(STDOUT_FILENO);
     const ColourDepth depth =
         ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));

@@ -1,9 +1,14 @@
-// The window presenter's state, shared by its drawing (window_presenter)
-// and its input and host keys (window_input).
+// The window presenter's state, shared by its drawing (window_presenter),
+// its X connection (window_display), its pixels (window_image) and its
+// input and host keys (window_input).
 #pragma once
 
-#include <SDL.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+// clang-format on
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,20 +28,40 @@ namespace platform {
 struct Typematic {
     bool held = false;
     pc::KeyEvent key;
-    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+    unsigned keycode = 0;  // the X key that repeats
     int64_t nextNs = 0;
 };
 
+// The names the window speaks to the window manager and other clients in.
+struct Atoms {
+    Atom protocols = 0, deleteWindow = 0, name = 0, utf8 = 0, state = 0, fullscreen = 0, pid = 0,
+         clipboard = 0, targets = 0, workArea = 0;
+};
+
+// The window's pixels, 0x00RRGGBB, in shared memory where the server has
+// it (large updates are then copied by the server itself) or in our own.
+struct WindowImage {
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    bool shared = false;
+    std::vector<uint32_t> own;
+    int width = 0, height = 0;
+    uint32_t* pixels = nullptr;
+};
+
 struct WindowState {
-    bool videoUp = false;
-    SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // the window's pixels
-    SDL_Surface* canvas = nullptr;   // 0x00RRGGBB pixels when the window's are of another format
-    void* xDisplay = nullptr;        // the X connection (Display*) events are waited for on
-    int xFd = -1;
-    unsigned long xWindow = 0;  // the window on that connection
-    bool surfaceStale = true;
-    bool exposed = false;
+    Display* display = nullptr;
+    ::Window window = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    Colormap colormap = 0;
+    GC gc = nullptr;
+    Atoms atoms;
+    bool haveShm = false;
+    int width = 0, height = 0;  // the window's size as the server last told it
+    bool fullscreen = false;
+    bool surfaceStale = true;  // the size changed: everything is laid out and drawn anew
+    WindowImage image;
     PictureRect picture;
     Scaler scaler;
     std::vector<uint32_t> frame;
@@ -47,11 +72,11 @@ struct WindowState {
     int64_t refreshNs = 1'000'000'000LL / 60;
     double nsPerPixel = 3.0;
     bool closing = false;
-    bool ignoreText = false;
-    SDL_Scancode textScancode = SDL_SCANCODE_UNKNOWN;
     Typematic typematic;
+    std::bitset<256> keysDown;  // by X key code: a press of one of these is the system's repeat
     Overlay overlay;
     std::string titleNote;  // the last screenshot's name
+    std::string clipboardText;
 };
 
 WindowState& TheWindow();
