@@ -108,6 +108,47 @@ TEST_F(WindowPresenter, TypedKeysReachTheMagazineAndCopyKeyTakesTheText) {
     EXPECT_EQ(Exit(), 0);
 }
 
+// Samples the window for a while: how many different pictures it showed,
+// and the box where they differ from the first.
+std::pair<std::size_t, Box> Looks(const std::string& display, unsigned long window) {
+    const Picture first = CaptureWindow(display, window);
+    std::vector<std::vector<uint32_t>> looks{first.pixels};
+    Box changed;
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < until) {
+        const Picture now = CaptureWindow(display, window);
+        if (now.pixels.empty()) continue;
+        const Box d = Difference(first, now);
+        if (!d.Empty()) {
+            changed.Add(d.x0, d.y0);
+            changed.Add(d.x1, d.y1);
+        }
+        if (std::find(looks.begin(), looks.end(), now.pixels) == looks.end()) looks.push_back(now.pixels);
+        std::this_thread::sleep_for(20ms);
+    }
+    return {looks.size(), changed};
+}
+
+// On a still screen only the cursor changes: on and off, in its own cell
+// (8 x 16 dots shown 18 x 43 here), before and after a key changes the screen.
+TEST_F(WindowPresenter, CursorGoesOnBlinkingWhileTheScreenIsStill) {
+    Start();
+    ToMainMenu();
+    for (const bool afterKey : {false, true}) {
+        if (afterKey) {
+            Key("Down");
+            ASSERT_TRUE(WaitForStillPicture());
+        }
+        const auto [looks, changed] = Looks(x.display, window);
+        EXPECT_EQ(looks, 2u) << (afterKey ? "after a key" : "at first");
+        EXPECT_LE(changed.Width(), 19);
+        EXPECT_LE(changed.Height(), 44);
+        EXPECT_GE(changed.Height(), 2) << "the cursor's lines";
+    }
+    Key("Escape");
+    EXPECT_EQ(Exit(), 0);
+}
+
 // Full screen is the window manager's business: a small one runs here.
 TEST_F(WindowPresenter, FullScreenKeysToggle) {
     if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/bootstrap installs it)";

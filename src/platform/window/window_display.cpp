@@ -38,12 +38,14 @@ int ConnectionLost(Display*) {
 }
 
 void InternAtoms(WindowState& s) {
-    const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME",    "UTF8_STRING",
-                           "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_PID", "CLIPBOARD",
-                           "TARGETS",      "_NET_WORKAREA"};
+    const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME",
+                           "UTF8_STRING",  "_NET_WM_STATE",    "_NET_WM_STATE_FULLSCREEN",
+                           "_NET_WM_PID",  "CLIPBOARD",        "TARGETS",
+                           "_NET_WORKAREA"};
     Atom atoms[std::size(names)] = {};
     XInternAtoms(s.display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
-    s.atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8], atoms[9]};
+    s.atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],
+               atoms[5], atoms[6], atoms[7], atoms[8], atoms[9]};
 }
 
 void SetProperties(WindowState& s, bool fullscreen) {
@@ -82,8 +84,8 @@ bool ConnectDisplay(WindowState& s, std::string& error, void (*onLost)()) {
         return false;
     }
     XVisualInfo info;
-    if (!XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &info) || info.red_mask != 0xFF0000 ||
-        info.green_mask != 0x00FF00 || info.blue_mask != 0x0000FF) {
+    if (!XMatchVisualInfo(display, DefaultScreen(display), 24, TrueColor, &info) ||
+        info.red_mask != 0xFF0000 || info.green_mask != 0x00FF00 || info.blue_mask != 0x0000FF) {
         XCloseDisplay(display);
         error = std::string("the X display ") + name + " has no 24-bit true-colour visual";
         return false;
@@ -114,8 +116,8 @@ void UsableArea(const WindowState& s, int& width, int& height) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(s.display, RootWindow(s.display, screen), s.atoms.workArea, 0, 4, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(s.display, RootWindow(s.display, screen), s.atoms.workArea, 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
         data && format == 32 && count >= 4) {
         const long* area = reinterpret_cast<const long*>(data);
         if (area[2] > 0 && area[3] > 0) {
@@ -136,10 +138,12 @@ bool CreateTheWindow(WindowState& s, int width, int height, bool fullscreen) {
     attributes.colormap = s.colormap;
     attributes.event_mask = EVENTS;
     attributes.bit_gravity = NorthWestGravity;
-    const int x = (DisplayWidth(s.display, screen) - width) / 2, y = (DisplayHeight(s.display, screen) - height) / 2;
-    s.window = XCreateWindow(s.display, root, x > 0 ? x : 0, y > 0 ? y : 0, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), 0, s.depth, InputOutput, s.visual,
-                             CWBackPixel | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &attributes);
+    const int x = (DisplayWidth(s.display, screen) - width) / 2,
+              y = (DisplayHeight(s.display, screen) - height) / 2;
+    s.window =
+        XCreateWindow(s.display, root, x > 0 ? x : 0, y > 0 ? y : 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, s.depth, InputOutput, s.visual,
+                      CWBackPixel | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &attributes);
     if (!s.window) return false;
     s.width = width;
     s.height = height;
@@ -154,7 +158,8 @@ bool CreateTheWindow(WindowState& s, int width, int height, bool fullscreen) {
 void FindRefresh(WindowState& s) {
     int eventBase = 0, errorBase = 0;
     if (!XRRQueryExtension(s.display, &eventBase, &errorBase)) return;
-    XRRScreenConfiguration* config = XRRGetScreenInfo(s.display, RootWindow(s.display, DefaultScreen(s.display)));
+    XRRScreenConfiguration* config =
+        XRRGetScreenInfo(s.display, RootWindow(s.display, DefaultScreen(s.display)));
     if (!config) return;
     const short rate = XRRConfigCurrentRate(config);
     XRRFreeScreenConfigInfo(config);

@@ -207,6 +207,9 @@ void OnEvent(Machine& m, WindowState& s, XEvent& e) {
     case ConfigureNotify:
         OnConfigure(s, e.xconfigure);
         break;
+    case MapNotify:
+        s.mapped = true;
+        break;
     case PropertyNotify:
         if (e.xproperty.atom == s.atoms.state) OnState(s);
         break;

@@ -16,6 +16,7 @@
 #include "pc/render.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
+#include "platform/window/window_blink.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_image.h"
 #include "platform/window/window_state.h"
@@ -30,6 +31,9 @@ constexpr int64_t MS = 1'000'000;
 // the rest at once, and what changes meanwhile is shown.
 constexpr int64_t IDLE_REST_NS = 500 * MS;
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
+// A window manager that is itself starting may drop the request to show
+// the window: it is asked again until the window shows.
+constexpr int64_t REMAP_NS = 250 * MS;
 
 WindowState state;
 
@@ -110,10 +114,17 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     bool blank = false;
     const bool fullUpdate = s.surfaceStale || FrameWidth(device.cellWidth) != s.scaler.sourceWidth;
     if (fullUpdate && !PrepareSurface(m, s, blank)) return;
-    const bool cursorOn = BlinkShown(now - s.originNs, CURSOR_BLINK_NS);
+    // While the server blinks the cursor, its phase is the server's.
+    bool cursorOn = s.blink.armed ? s.shown.cursorOn : BlinkShown(now - s.originNs, CURSOR_BLINK_NS);
     const bool blinkOn = BlinkShown(now - s.originNs, CHARACTER_BLINK_NS);
     const uint64_t version = m.videoVersion;
     CellBox box = ChangedCells(device, s.shown, cursorOn, blinkOn);
+    if (!box.Empty() && s.blink.armed) {  // something else to draw: the blink comes back first
+        CancelServerBlink(s);
+        s.shown.stale.Add(device.cursorColumn - 1, device.cursorRow - 1);
+        cursorOn = BlinkShown(now - s.originNs, CURSOR_BLINK_NS);
+        box = ChangedCells(device, s.shown, cursorOn, blinkOn);
+    }
     int x0, x1, y0, y1;
     OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
     const double area = box.Empty() ? 0 : static_cast<double>(x1 - x0) * (y1 - y0);
@@ -134,6 +145,8 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
         SendImageRect(s, 0, 0, s.width, s.height);
     else if (!box.Empty())
         SendImageRect(s, s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0);
+    if (!box.Empty() && !ChangedCells(device, s.shown, s.shown.cursorOn, blinkOn).Empty())
+        s.lastChangeNs = now;
     RememberShown(s.shown, device, cursorOn, blinkOn);
     s.presentedVersion = version;
     s.lastPresentNs = now;
@@ -181,11 +194,53 @@ bool FrameOwed(const Machine& m, const WindowState& s) {
 // The next moment something may need doing: a cursor blink, a frame that
 // had to wait for the display's refresh, a typematic repeat, a notice's end.
 int64_t NextWake(const Machine& m, const WindowState& s, int64_t now) {
-    int64_t wake = s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
+    int64_t wake = s.blink.armed ? ServerBlinkRefillNs(s)
+                                 : s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
     if (FrameOwed(m, s)) wake = std::min(wake, s.lastPresentNs + s.refreshNs);
     if (s.typematic.held) wake = std::min(wake, s.typematic.nextNs);
     if (s.overlay.kind == OverlayKind::NOTICE) wake = std::min(wake, s.overlay.untilNs);
+    if (!s.mapped) wake = std::min(wake, s.remapNs);
     return wake;
+}
+
+// The cursor's cell as the window shows it with the cursor on and off.
+BlinkCell CursorCell(Machine& m, WindowState& s) {
+    const TextDevice& device = m.device;
+    CellBox box;
+    box.Add(device.cursorColumn - 1, device.cursorRow - 1);
+    int x0, y0, x1, y1;
+    OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
+    BlinkCell cell{s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0, {}, {}};
+    uint32_t* origin = s.image.pixels + static_cast<std::size_t>(s.picture.y) * s.image.width + s.picture.x;
+    auto draw = [&](bool on) {
+        RenderRows(device, box.row0, box.row1, on, s.shown.blinkOn, s.frame);
+        ScaleRegion(s.scaler, s.frame.data(), origin, s.image.width, x0, y0, x1, y1);
+    };
+    for (const bool on : {true, false}) {
+        draw(on);
+        std::vector<uint32_t>& pixels = on ? cell.on : cell.off;
+        for (int y = 0; y < cell.height; ++y) {
+            const uint32_t* row =
+                s.image.pixels + static_cast<std::size_t>(cell.y + y) * s.image.width + cell.x;
+            pixels.insert(pixels.end(), row, row + cell.width);
+        }
+    }
+    draw(s.shown.cursorOn);  // the image as the window shows it
+    return cell;
+}
+
+// A screen that has shown nothing new for two turns of the cursor's blink
+// leaves the blink to the server.
+void TryServerBlink(Machine& m, WindowState& s, int64_t now) {
+    const TextDevice& d = m.device;
+    if (s.blink.armed || (s.blink.tried && !s.blink.usable) || s.overlay.kind != OverlayKind::NONE) return;
+    if (!s.shown.valid || s.surfaceStale || FrameOwed(m, s) || now - s.lastChangeNs < 2 * CURSOR_BLINK_NS)
+        return;
+    if (d.cursorColumn < 1 || d.cursorColumn > SCREEN_COLUMNS || d.cursorRow < 1 || d.cursorRow > SCREEN_ROWS)
+        return;
+    if (BlinkShown(now - s.originNs, CURSOR_BLINK_NS) != s.shown.cursorOn) return;  // a turn not shown yet
+    const int64_t turn = s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
+    ArmServerBlink(s, CursorCell(m, s), turn, CURSOR_BLINK_NS, s.shown.cursorOn);
 }
 
 bool Open(Machine& m, std::string& error) {
@@ -204,6 +259,7 @@ bool Open(Machine& m, std::string& error) {
     }
     UpdateTitle(s);
     s.originNs = SteadyNowNs();
+    s.remapNs = s.originNs + REMAP_NS;
     Present(m, s, s.originNs, LLONG_MAX);
     XFlush(s.display);
     FindRefresh(s);
@@ -221,13 +277,21 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
         }
         int64_t now = SteadyNowNs();
         RunTypematic(m, s.typematic, now);
+        if (!s.mapped && now >= s.remapNs) {
+            XMapWindow(s.display, s.window);
+            XFlush(s.display);
+            s.remapNs = now + REMAP_NS;
+        }
         if (s.overlay.kind == OverlayKind::NOTICE && now >= s.overlay.untilNs) CloseOverlay(s);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
-        const bool changed = FrameOwed(m, s) ||
-                             now >= s.originNs + NextBlinkTurn(s.lastPresentNs - s.originNs, CURSOR_BLINK_NS);
-        if (changed && now >= s.lastPresentNs + s.refreshNs)
+        const bool blinkTurn =
+            !s.blink.armed &&
+            now >= s.originNs + NextBlinkTurn(s.lastPresentNs - s.originNs, CURSOR_BLINK_NS);
+        if ((FrameOwed(m, s) || blinkTurn) && now >= s.lastPresentNs + s.refreshNs)
             Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
+        if (now >= ServerBlinkRefillNs(s)) RefillServerBlink(s);
+        TryServerBlink(m, s, now);
         now = SteadyNowNs();
         if (now >= deadlineNs) return;
         eventsWaiting = WaitForEvents(s, std::min(NextWake(m, s, now), deadlineNs));
@@ -238,7 +302,10 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 // was started.
 void Close(Machine& m) {
     WindowState& s = state;
-    if (s.display) DestroyImage(s);
+    if (s.display) {
+        StopServerBlink(s);
+        DestroyImage(s);
+    }
     DisconnectDisplay(s);
     const bool colour = isatty(STDOUT_FILENO);
     const ColourDepth depth =

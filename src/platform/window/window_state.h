@@ -49,6 +49,19 @@ struct WindowImage {
     uint32_t* pixels = nullptr;
 };
 
+// The blink as the server runs it (window_blink).
+struct ServerBlink {
+    bool tried = false, usable = false, armed = false;
+    Display* blinker = nullptr;      // the connection whose requests wait for the server's clock
+    XID serverTime = 0, cancel = 0;  // SYNC counters: the server's milliseconds, and our cancel
+    int64_t generation = 0;
+    int64_t clockOffsetNs = 0;  // steady clock minus the server's
+    ::Window cell = 0;
+    Pixmap phases[2] = {};  // the cell after even and after odd turns
+    int64_t halfPeriodNs = 0, nextTurnNs = 0, queuedUntilNs = 0;
+    int turnsQueued = 0;
+};
+
 struct WindowState {
     Display* display = nullptr;
     ::Window window = 0;
@@ -60,8 +73,12 @@ struct WindowState {
     bool haveShm = false;
     int width = 0, height = 0;  // the window's size as the server last told it
     bool fullscreen = false;
+    bool mapped = false;       // the server has shown the window once
+    int64_t remapNs = 0;       // when to ask again if it has not
     bool surfaceStale = true;  // the size changed: everything is laid out and drawn anew
     WindowImage image;
+    ServerBlink blink;
+    int64_t lastChangeNs = 0;  // the last present that showed more than a cursor blink
     PictureRect picture;
     Scaler scaler;
     std::vector<uint32_t> frame;
