@@ -15,7 +15,8 @@ list(REMOVE_ITEM CORE_TESTS ${TERMINAL_TESTS} ${WINDOW_TESTS})
 set(SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/run_glimmox.cpp ${CMAKE_SOURCE_DIR}/tests/support/wav_file.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/shell.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/tiny_modules.cpp)
-set(PRESENTER_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/presenter_support.cpp)
+set(PRESENTER_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/presenter_support.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/alsa_sink.cpp)
 
 function(glimmox_test_binary name)
   add_executable(${name} ${ARGN})
