@@ -1,6 +1,5 @@
 # Libraries from Debian that the program and the tools use.
 pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 # The font of the emulated adapter, read from console-data's PSF at build
 # time and compiled in, so the program needs no font file at run time.

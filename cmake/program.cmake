@@ -2,7 +2,7 @@
 #   glimmox_pc        the emulated PC (no platform library)
 #   glimmox_magazine  the magazine's subsystems, over the PC
 #   glimmox_app       the command line and the reports
-#   platform objects  window (Xlib), terminal, SDL audio: beside each other
+#   platform objects  window (Xlib), terminal, ALSA audio: beside each other
 file(GLOB PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
 add_library(glimmox_pc STATIC ${PC_SOURCES} ${GLIMMOX_FONT_SOURCE})
 target_include_directories(glimmox_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -58,9 +58,12 @@ if(NOT TARGET X11::Xext OR NOT TARGET X11::Xrandr)
   message(FATAL_ERROR "the window needs libxext-dev and libxrandr-dev (scripts/bootstrap installs them)")
 endif()
 target_link_libraries(glimmox_window PUBLIC glimmox_pc X11::X11 X11::Xext X11::Xrandr)
-file(GLOB SDL_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl_audio/*.cpp)
-add_library(glimmox_sdl_audio OBJECT ${SDL_AUDIO_SOURCES})
-target_link_libraries(glimmox_sdl_audio PUBLIC glimmox_pc PkgConfig::SDL2)
+# The sound card: its own thread writes the mix to ALSA's default device.
+find_package(Threads REQUIRED)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+file(GLOB ALSA_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/alsa_audio/*.cpp)
+add_library(glimmox_alsa_audio OBJECT ${ALSA_AUDIO_SOURCES})
+target_link_libraries(glimmox_alsa_audio PUBLIC glimmox_pc PkgConfig::ALSA Threads::Threads)
 
 # The program, and where the gallery's screens are kept: appended to the
 # program file (a build tree), or as GLIMMOX1.GAL beside the other data
@@ -69,7 +72,7 @@ set(GLIMMOX_GALLERY_STORE APPENDED CACHE STRING "APPENDED to the program file, o
 set_property(CACHE GLIMMOX_GALLERY_STORE PROPERTY STRINGS APPENDED FILE)
 add_executable(glimmox_bare ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_link_libraries(glimmox_bare PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
-  glimmox_sdl_audio)
+  glimmox_alsa_audio)
 
 add_executable(mkgallery ${CMAKE_SOURCE_DIR}/tools/mkgallery.cpp ${CMAKE_SOURCE_DIR}/src/assets/gallery_sizes.cpp)
 target_link_libraries(mkgallery PRIVATE picture_tools)

@@ -2,7 +2,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # Three binaries: the core (no platform library: it must build and run
-# where SDL is absent), the terminal's and the window's.
+# without X or ALSA), the terminal's and the window's.
 set(TEST_DEFINITIONS
   GLIMMOX_BUILD_DIR="${CMAKE_BINARY_DIR}"
   GLIMMOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -15,7 +15,8 @@ list(REMOVE_ITEM CORE_TESTS ${TERMINAL_TESTS} ${WINDOW_TESTS})
 set(SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/run_glimmox.cpp ${CMAKE_SOURCE_DIR}/tests/support/wav_file.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/shell.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/tiny_modules.cpp)
-set(PRESENTER_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/presenter_support.cpp)
+set(PRESENTER_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/presenter_support.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/alsa_sink.cpp)
 
 function(glimmox_test_binary name)
   add_executable(${name} ${ARGN})

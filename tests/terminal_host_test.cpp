@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/alsa_sink.h"
 #include "support/tmux_fixture.h"
 
 namespace {
@@ -54,9 +55,9 @@ std::string BackgroundAt(const std::string& capture, int row, int column) {
 class TerminalHost : public TmuxTest {
   protected:
     // The sound library of a machine without a sound device, whatever this
-    // machine has: ALSA, told to open a card that is not there.
+    // machine has.
     std::string Command(const std::string& arguments) {
-        return "COLORTERM=truecolor SDL_AUDIODRIVER=alsa AUDIODEV=hw:97 " + ProgramPath() +
+        return "COLORTERM=truecolor " + NoSoundCardEnvironment(dir) + " " + ProgramPath() +
                " --display=terminal --dump=d.json " + arguments;
     }
     // The program alone in a pane of this size; the status is kept.

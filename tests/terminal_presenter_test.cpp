@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/alsa_sink.h"
 #include "support/tmux_fixture.h"
 #include "support/wav_file.h"
 
@@ -160,9 +161,8 @@ class TerminalSignal : public TerminalPresenter, public ::testing::WithParamInte
 
 TEST_P(TerminalSignal, EndsConventionallyAtAnyMoment) {
     const SignalMoment& moment = GetParam();
-    // SDL's disk driver: a real audio thread, no sound card needed.
-    Start("--keys=y,Down,Enter,Esc,Esc",
-          "COLORTERM=truecolor SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null");
+    AlsaSink card(dir);  // a real audio thread, no sound card needed
+    Start("--keys=y,Down,Enter,Esc,Esc", "COLORTERM=truecolor " + card.Environment());
     ASSERT_TRUE(WaitUntil([&] { return !ReadFile(dir + "/pid").empty(); }, 5s));
     ASSERT_TRUE(
         WaitUntil([&] { return CapturePane(tmux).find(moment.shown) != std::string::npos; }, 20s, 10ms))
@@ -204,6 +204,73 @@ TEST_F(TerminalPresenter, F9MutesTheMusic) {
     EXPECT_TRUE(wav.Silent(end - 2 * second, end)) << "muted";
     EXPECT_FALSE(wav.Silent(end - 5 * second, end - 4 * second)) << "playing before the mute";
 }
+
+// The sound card: ALSA's default device gets the music in the format the
+// sound options ask for, and closes with the run, which ends normally.
+struct CardFormat {
+    const char* name;
+    const char* options;
+    int rate, channels, bits;
+};
+
+void PrintTo(const CardFormat& format, std::ostream* out) {
+    *out << format.name;
+}
+
+class TerminalCard : public TerminalPresenter, public ::testing::WithParamInterface<CardFormat> {};
+
+int LittleEndian(const std::string& bytes, std::size_t at, int size) {
+    int value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The signals the program's thread handles reach no other thread of the
+// process (the card's among them): each has them in its blocked mask.
+void ExpectOtherThreadsBlock(const std::string& pid, const std::vector<int>& signals) {
+    int others = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task")) {
+        if (task.path().filename() == pid) continue;
+        ++others;
+        const std::string status = ReadFile(task.path().string() + "/status");
+        const std::size_t at = status.find("SigBlk:");
+        ASSERT_NE(at, std::string::npos) << status;
+        const unsigned long long blocked = std::stoull(status.substr(at + 7), nullptr, 16);
+        for (const int signal : signals)
+            EXPECT_TRUE(blocked >> (signal - 1) & 1)
+                << "thread " << task.path().filename() << ", signal " << signal;
+    }
+    EXPECT_GT(others, 0) << "no thread plays the card";
+}
+
+TEST_P(TerminalCard, MusicPlaysOnTheDefaultDevice) {
+    const CardFormat& format = GetParam();
+    AlsaSink card(dir);
+    Start(std::string("/NS ") + format.options + " 2> err", "COLORTERM=truecolor " + card.Environment());
+    ASSERT_TRUE(WaitFor("(y/n)")) << CapturePane(tmux);
+    SendKeys(tmux, "y");
+    ASSERT_TRUE(WaitFor("m a i n   m e n u", 20s)) << CapturePane(tmux);
+    const std::size_t second = static_cast<std::size_t>(format.rate * format.channels * format.bits / 8);
+    ASSERT_TRUE(WaitUntil([&] { return card.TotalBytes() > 44 + 2 * second; }, 10s)) << card.TotalBytes();
+    ExpectOtherThreadsBlock(Pid(), {SIGINT, SIGTERM, SIGTSTP});
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_EQ(ReadFile(dir + "/err"), "");
+    // The file plugin's WAV header says what the card was set to.
+    const std::string wav = card.Received();
+    ASSERT_GT(wav.size(), 44 + 2 * second);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(LittleEndian(wav, 22, 2), format.channels);
+    EXPECT_EQ(LittleEndian(wav, 24, 4), format.rate);
+    EXPECT_EQ(LittleEndian(wav, 34, 2), format.bits);
+    const char silence = format.bits == 8 ? static_cast<char>(0x80) : 0;
+    EXPECT_NE(wav.find_first_not_of(silence, 44), std::string::npos) << "only silence reached the card";
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalCard,
+                         ::testing::Values(CardFormat{"Default", "", 44100, 2, 16},
+                                           CardFormat{"EightBitMono", "-m22050 -o8m", 22050, 1, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A fatal error: its line on the screen, the host's report after the
 // picture rather than in the middle of it.

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "platform/window/window_layout.h"
-#include "platform/window/window_scaler.h"
 #include "support/presenter_support.h"
 #include "support/run_glimmox.h"
 #include "support/x_support.h"
@@ -20,28 +19,6 @@ namespace {
 
 using namespace testing_support;
 using namespace std::chrono_literals;
-
-// For each source pixel, an output pixel that shows it alone.
-std::vector<int> PurePixels(int source, int dest) {
-    const platform::AxisMap map = platform::MapAxis(source, dest);
-    std::vector<int> pure(static_cast<std::size_t>(source), -1);
-    for (int i = dest - 1; i >= 0; --i)
-        if (map.weight[i] == 256) pure[map.index[i]] = i;
-    return pure;
-}
-
-// The adapter's frame as a scaled picture shows it, pixel for pixel.
-Picture Unscale(const Picture& scaled, int left, int top, int width, int height, int frameWidth) {
-    Picture frame;
-    frame.width = frameWidth;
-    frame.height = 400;
-    frame.pixels.resize(static_cast<std::size_t>(frameWidth) * 400);
-    const auto xs = PurePixels(frameWidth, width), ys = PurePixels(400, height);
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < frameWidth; ++x)
-            frame.pixels[static_cast<std::size_t>(y) * frameWidth + x] = scaled.At(left + xs[x], top + ys[y]);
-    return frame;
-}
 
 using WindowPresenter = WindowFixture;
 

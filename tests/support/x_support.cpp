@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/window/window_scaler.h"
 #include "support/presenter_support.h"
 
 namespace testing_support {
@@ -246,6 +247,41 @@ Picture ReadPng(const std::string& path) {
         picture.pixels[i] =
             static_cast<uint32_t>(bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2]);
     return picture;
+}
+
+// --- Frames ----------------------------------------------------------------
+
+namespace {
+
+// For each source pixel, an output pixel that shows it alone.
+std::vector<int> PurePixels(int source, int dest) {
+    const platform::AxisMap map = platform::MapAxis(source, dest);
+    std::vector<int> pure(static_cast<std::size_t>(source), -1);
+    for (int i = dest - 1; i >= 0; --i)
+        if (map.weight[i] == 256) pure[map.index[i]] = i;
+    return pure;
+}
+
+}  // namespace
+
+Picture Unscale(const Picture& scaled, int left, int top, int width, int height, int frameWidth) {
+    Picture frame;
+    frame.width = frameWidth;
+    frame.height = 400;
+    frame.pixels.resize(static_cast<std::size_t>(frameWidth) * 400);
+    const auto xs = PurePixels(frameWidth, width), ys = PurePixels(400, height);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < frameWidth; ++x)
+            frame.pixels[static_cast<std::size_t>(y) * frameWidth + x] = scaled.At(left + xs[x], top + ys[y]);
+    return frame;
+}
+
+Picture HeadlessFrame(const std::vector<std::string>& arguments) {
+    const std::string dir = MakeTempDir("headless-frame");
+    std::vector<std::string> args = arguments;
+    args.insert(args.begin(), "--screenshot=" + dir + "/frame.png");
+    RunGlimmox(args, dir);
+    return ReadPng(dir + "/frame.png");
 }
 
 }  // namespace testing_support

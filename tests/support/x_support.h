@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/window_layout.h"
 #include "support/presenter_support.h"
 #include "support/run_glimmox.h"
 
@@ -80,6 +81,14 @@ inline Box Difference(const Picture& a, const Picture& b) {
     return box;
 }
 
+// The adapter's frame (frameWidth x 400) as a picture scaled into the box
+// left, top, width, height shows it: each frame pixel read where the
+// scaler shows it alone.
+Picture Unscale(const Picture& scaled, int left, int top, int width, int height, int frameWidth);
+
+// The frame a headless run of the program shows at the end of its keys.
+Picture HeadlessFrame(const std::vector<std::string>& arguments);
+
 // The real program in a window on an Xvfb of its own, with --dump=d.json
 // in a fresh directory.
 class WindowFixture : public ::testing::Test {
@@ -102,7 +111,7 @@ class WindowFixture : public ::testing::Test {
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         program = Spawn(argv, {"DISPLAY=" + x.display}, dir, dir + "/out.txt", dir + "/err.txt");
         ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(x.display, "glimmox")) != 0; },
-                              std::chrono::seconds(5)))
+                              std::chrono::seconds(15)))
             << ReadFile(dir + "/err.txt");
         ASSERT_TRUE(WaitUntil([&] { return WindowViewable(x.display, window); }, std::chrono::seconds(5)))
             << "the window is never mapped";
@@ -124,10 +133,24 @@ class WindowFixture : public ::testing::Test {
             },
             std::chrono::seconds(15), std::chrono::milliseconds(300));
     }
+    // The window shows frame, but for the cursor's cell (its blink phase).
+    bool Shows(const Picture& frame) {
+        const Picture shown = CaptureWindow(x.display, window);
+        if (shown.pixels.empty()) return false;
+        const platform::PictureRect r =
+            platform::PictureLayout(shown.width, shown.height, frame.width, frame.height, false, false);
+        const Box d = Difference(Unscale(shown, r.x, r.y, r.width, r.height, frame.width), frame);
+        return d.Width() <= 9 && d.Height() <= 16;
+    }
+    // The main menu itself, not a still moment of the intro before it.
     void ToMainMenu() {
+        static const Picture menu = HeadlessFrame({"--keys=n", "/NS"});
+        ASSERT_FALSE(menu.pixels.empty());
         ASSERT_TRUE(WaitForStillPicture());  // the music question
         Key("n");
-        ASSERT_TRUE(WaitForStillPicture());
+        ASSERT_TRUE(
+            WaitUntil([&] { return Shows(menu); }, std::chrono::seconds(20), std::chrono::milliseconds(100)))
+            << "the main menu never showed";
     }
     int Exit(std::chrono::milliseconds limit = std::chrono::seconds(10)) { return WaitExit(program, limit); }
 

@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 constexpr int64_t MS = 1'000'000;
-constexpr int64_t QUEUE_NS = 30'000 * MS;   // how far ahead the turns are queued
-constexpr int64_t REFILL_NS = 2'000 * MS;   // topped up this long before they run out
+constexpr int64_t QUEUE_NS = 30'000 * MS;  // how far ahead the turns are queued
+constexpr int64_t REFILL_NS = 2'000 * MS;  // topped up this long before they run out
 
 XSyncValue Value(int64_t v) {
     XSyncValue value;
@@ -43,7 +43,8 @@ bool Start(WindowState& s) {
     if (b.tried) return b.usable;
     b.tried = true;
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XSyncQueryExtension(s.display, &event, &error) || !XSyncInitialize(s.display, &major, &minor)) return false;
+    if (!XSyncQueryExtension(s.display, &event, &error) || !XSyncInitialize(s.display, &major, &minor))
+        return false;
     b.serverTime = FindServerTime(s.display);
     if (!b.serverTime) return false;
     b.blinker = XOpenDisplay(DisplayString(s.display));
@@ -71,9 +72,9 @@ bool MeasureClock(WindowState& s) {
 Pixmap CellPixmap(WindowState& s, const BlinkCell& cell, const std::vector<uint32_t>& pixels) {
     const auto w = static_cast<unsigned>(cell.width), h = static_cast<unsigned>(cell.height);
     const Pixmap pixmap = XCreatePixmap(s.display, s.window, w, h, static_cast<unsigned>(s.depth));
-    XImage* image = XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<uint32_t*>(pixels.data())), w, h, 32,
-                                 cell.width * 4);
+    XImage* image =
+        XCreateImage(s.display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, 0,
+                     reinterpret_cast<char*>(const_cast<uint32_t*>(pixels.data())), w, h, 32, cell.width * 4);
     if (image) {
         XPutImage(s.display, pixmap, s.gc, image, 0, 0, 0, 0, w, h);
         image->data = nullptr;  // ours
@@ -121,8 +122,8 @@ bool ArmServerBlink(WindowState& s, const BlinkCell& cell, int64_t firstTurnNs, 
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = b.phases[1];  // what is shown now
     b.cell = XCreateWindow(s.display, s.window, cell.x, cell.y, static_cast<unsigned>(cell.width),
-                           static_cast<unsigned>(cell.height), 0, s.depth, InputOutput, s.visual, CWBackPixmap,
-                           &attributes);
+                           static_cast<unsigned>(cell.height), 0, s.depth, InputOutput, s.visual,
+                           CWBackPixmap, &attributes);
     XMapWindow(s.display, b.cell);
     XSync(s.display, False);  // the window exists before the other connection names it
     ++b.generation;
