@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <system_error>
 #include <thread>
@@ -68,13 +69,24 @@ struct SignalsBlocked {
 
 void QuietError(const char*, int, const char*, int, const char*, ...) {}
 
+// How long the thread waits for room on the device before it looks at
+// the stop flag again.
+constexpr int WAIT_MS = 20;
+
 // Writes one period, recovering from underruns; false when the device is
-// gone or the card is closing.
+// gone or the card is closing. The device is non-blocking, so only this
+// thread ever calls into it while it plays (alsa-lib's handles are not
+// shared between threads).
 bool WritePeriod(const uint8_t* bytes) {
     snd_pcm_uframes_t left = static_cast<snd_pcm_uframes_t>(card.periodFrames);
     while (left > 0) {
         if (card.stopping.load()) return false;
         const snd_pcm_sframes_t written = snd_pcm_writei(card.pcm, bytes, left);
+        if (written == -EAGAIN) {
+            const int ready = snd_pcm_wait(card.pcm, WAIT_MS);
+            if (ready < 0 && snd_pcm_recover(card.pcm, ready, 1) < 0) return false;
+            continue;
+        }
         if (written < 0) {
             if (snd_pcm_recover(card.pcm, static_cast<int>(written), 1) < 0) return false;
             continue;
@@ -120,7 +132,7 @@ bool Open(const pc::SoundFormat& format, int bufferFrames) {
     const QuietStderr quiet;
     const SignalsBlocked blocked;
     snd_lib_error_set_handler(QuietError);
-    if (snd_pcm_open(&card.pcm, DEVICE, SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    if (snd_pcm_open(&card.pcm, DEVICE, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         card.pcm = nullptr;
         return false;
     }
@@ -137,9 +149,9 @@ bool Open(const pc::SoundFormat& format, int bufferFrames) {
 void Close() {
     if (!card.pcm) return;
     const QuietStderr quiet;
-    card.stopping.store(true);
-    snd_pcm_drop(card.pcm);  // wakes a write waiting on the device
+    card.stopping.store(true);  // the thread sees it within WAIT_MS
     if (card.thread.joinable()) card.thread.join();
+    snd_pcm_drop(card.pcm);
     snd_pcm_close(card.pcm);
     card.pcm = nullptr;
 }
