@@ -1,7 +1,8 @@
-/* Key to screen in a window: presses Down and Up in turn through XTest and
- * reads a strip of the window back until it changes; prints one latency in
- * milliseconds a line. Used by run-all.
- *   key_to_screen WINDOW_ID PRESSES STRIP_Y STRIP_HEIGHT */
+/* Key to screen in a window: presses two keys in turn (Down and Up, or the
+ * two key symbols given) through XTest and reads a strip of the window back
+ * until it changes; prints one latency in milliseconds a line. A strip
+ * height of 0 reads the whole window. Used by run-all.
+ *   key_to_screen WINDOW_ID PRESSES STRIP_Y STRIP_HEIGHT [KEY1 KEY2] */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -28,10 +29,13 @@ int main(int argc, char** argv) {
     Display* d = XOpenDisplay(NULL);
     if (!d) return 1;
     const Window w = (Window)strtoul(argv[1], NULL, 0);
-    const int presses = atoi(argv[2]), y = atoi(argv[3]), height = atoi(argv[4]);
+    const int presses = atoi(argv[2]), y = atoi(argv[3]);
     XWindowAttributes a;
     XGetWindowAttributes(d, w, &a);
-    const KeyCode keys[2] = {XKeysymToKeycode(d, XK_Down), XKeysymToKeycode(d, XK_Up)};
+    const int height = atoi(argv[4]) > 0 ? atoi(argv[4]) : a.height - y;
+    const KeySym first = argc > 6 ? XStringToKeysym(argv[5]) : XK_Down;
+    const KeySym second = argc > 6 ? XStringToKeysym(argv[6]) : XK_Up;
+    const KeyCode keys[2] = {XKeysymToKeycode(d, first), XKeysymToKeycode(d, second)};
     for (int i = 0; i < presses; ++i) {
         XImage* before = Strip(d, w, a.width, y, height);
         const size_t bytes = (size_t)before->bytes_per_line * height;
