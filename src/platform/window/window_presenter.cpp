@@ -149,8 +149,10 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
         s.lastChangeNs = now;
     RememberShown(s.shown, device, cursorOn, blinkOn);
     s.presentedVersion = version;
+    // Looked at, nothing to show: the display's next refresh is still free
+    // for whatever comes next (a key's effect).
+    if (box.Empty()) return;
     s.lastPresentNs = now;
-    if (box.Empty()) return;  // looked at for this refresh: nothing to show
     const int64_t spent = SteadyNowNs() - now;
     if (area > 10000) s.nsPerPixel = 0.75 * s.nsPerPixel + 0.25 * (static_cast<double>(spent) / area);
     TraceLine(m.trace, ClockMs(m.clock), "frame");
