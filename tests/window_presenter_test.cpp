@@ -200,4 +200,15 @@ INSTANTIATE_TEST_SUITE_P(, WindowClose,
                          ::testing::Values(CloseCase{"InTheMenu", true}, CloseCase{"DuringAFade", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The display going away (its server ended) is the window closing: the
+// break's ending, one line saying why, and the last screen printed.
+TEST_F(WindowPresenter, DisplayGoneEndsAsABreakWithOneLine) {
+    Start();
+    ASSERT_TRUE(WaitForStillPicture());  // the music question
+    StopXvfb(x);
+    EXPECT_EQ(Exit(5s), 255);
+    EXPECT_EQ(ReadFile(dir + "/err.txt"), "glimmox: the connection to the X display was lost\n");
+    EXPECT_NE(ReadFile(dir + "/out.txt").find("^C"), std::string::npos);
+}
+
 }  // namespace
