@@ -129,6 +129,9 @@ int Run(int argc, char** argv, void (*magazine)()) {
         }
         m.presenter = presenter;
         m.moreKeysMayCome = true;
+        // The window's or the terminal's opening is not the magazine's time:
+        // the first waits must not be shortened to make up for it.
+        ResyncClock(m.clock);
     }
     CatchEndSignals();
     magazine();
