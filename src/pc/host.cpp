@@ -22,7 +22,7 @@ constexpr int64_t ZERO_WAIT_PUMP_NS = 16'000'000;
 
 void OnDacWritten(int entry) {
     ++machine.videoVersion;
-    TraceDac(machine.trace, ClockMs(machine.clock), entry, &machine.device.dac[entry * 3]);
+    TraceDac(machine.trace, machine.clock, entry, &machine.device.dac[entry * 3]);
 }
 
 void OnCellWidthChanged(int width) {
