@@ -1,18 +1,12 @@
-// The page around the canvas: the loading bar, the picture's size, the
-// help, the end with its "start again", the magazine's parameters from
-// the address (?arg=/NS). Nothing here runs outside a browser.
+// The page around the canvas: the code and data index.html fetched, the
+// picture's size, the help, the end with its "start again", the
+// magazine's parameters from the address (?arg=/NS). Nothing here runs
+// outside a browser.
 (function() {
   if (typeof document === 'undefined') return;
   var $ = function(id) { return document.getElementById(id); };
   var problems = [];
   Module['arguments'] = new URLSearchParams(location.search).getAll('arg');
-  Module['setStatus'] = function(text) {
-    var m = /\((\d+)\/(\d+)\)/.exec(text);
-    if (m) {
-      $('loading').max = +m[2];
-      $('loading').value = +m[1];
-    }
-  };
   // The module the page began compiling (index.html); without it, or if
   // that failed, the loader's own way.
   var compiled = window.glimmoxWasm;
@@ -24,11 +18,19 @@
     }).then(function(instance) { receive(instance); }, function(e) { abort(e); });
     return {};
   };
-  // With the data in, the loader would wait two timer turns more to show a
-  // status line before starting: there is none to show.
-  Module['monitorRunDependencies'] = function(left) {
-    if (!left) delete Module['setStatus'];
-  };
+  // The data files are written where the magazine looks as they arrive; a
+  // lookup of one still on its way waits for it (glimmox_web_await_file).
+  // One that does not come stays missing, as on a disk without it.
+  var arriving = Module['glimmoxArriving'] = {};
+  Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    var data = window.glimmoxData || {};
+    Object.keys(data).forEach(function(name) {
+      arriving[name] = data[name].then(function(bytes) {
+        if (bytes) FS.writeFile('/' + name, new Uint8Array(bytes));
+        delete arriving[name];
+      });
+    });
+  });
   // The canvas's context is ready before the first frame. Desynchronized:
   // its updates skip the compositor's commit, which halves what a cursor
   // blink costs the page's thread.
@@ -53,9 +55,9 @@
   document.addEventListener('fullscreenchange', fit);
   fit();
 
+  // Focus after the first frame: it brings the page's style up to date.
   Module['onOpen'] = function() {
-    $('loading').hidden = true;
-    $('screen').focus();
+    setTimeout(function() { $('screen').focus(); });
   };
   Module['onHelp'] = function(text) {
     $('help').hidden = text === null;

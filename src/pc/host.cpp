@@ -187,6 +187,7 @@ void Beep() {
 }
 
 std::FILE* OpenDataFile(const std::string& name, int& dosError) {
+    if (machine.presenter && machine.presenter->awaitFile) machine.presenter->awaitFile(machine, name);
     std::string note;
     std::FILE* file = FindAndOpenDataFile(name, dosError, note);
     machine.lastFileNote = file ? std::string() : note;

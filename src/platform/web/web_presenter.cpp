@@ -266,6 +266,10 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     }
 }
 
+void AwaitFile(Machine&, const std::string& name) {
+    glimmox_web_await_file(name.c_str());
+}
+
 // The page keeps the last screen (its cursor shown, as a screenshot shows
 // it) and offers to start again; the magazine stays halted here.
 void Close(Machine& m) {
@@ -281,6 +285,7 @@ const bool registered = RegisterPresenter({.name = "web",
                                            .open = Open,
                                            .pump = Pump,
                                            .idleRestNs = IDLE_REST_NS,
+                                           .awaitFile = AwaitFile,
                                            .close = Close});
 
 }  // namespace
