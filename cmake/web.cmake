@@ -38,7 +38,7 @@ file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 set(WEB_JS_LIBRARIES ${WEB_DIR}/web_library.js ${WEB_DIR}/web_audio.js)
 set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/page.js)
-set(WEB_EXTERN_PRE_JS ${WEB_DIR}/web_node.js)
+set(WEB_EXTERN_PRE_JS ${WEB_DIR}/web_eager.js ${WEB_DIR}/web_node.js)
 
 # The data, in the site under the names the program opens, in the order the
 # page fetches them. The gallery store is what mkgallery appends to a
@@ -87,7 +87,7 @@ target_link_libraries(glimmox PRIVATE ${GLIMMOX_WEB_PREFIX}/lib/libxmp.a)
 
 # The single data package of earlier builds would be served and counted.
 file(REMOVE ${GLIMMOX_SITE_DIR}/glimmox.data)
-# index.html fetches the data files by these names.
+# index.html names the data files page.js fetches.
 list(TRANSFORM WEB_DATA_NAMES REPLACE "(.+)" "'\\1'" OUTPUT_VARIABLE WEB_DATA_NAMES_JS)
 list(JOIN WEB_DATA_NAMES_JS ", " WEB_DATA_NAMES_JS)
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${GLIMMOX_SITE_DIR}/index.html @ONLY)
