@@ -18,17 +18,19 @@
     }).then(function(instance) { receive(instance); }, function(e) { abort(e); });
     return {};
   };
-  // The data files are written where the magazine looks as they arrive; a
-  // lookup of one still on its way waits for it (glimmox_web_await_file).
-  // One that does not come stays missing, as on a disk without it.
+  // The data files, fetched with the code in (index.html names them): each
+  // is written where the magazine looks as it arrives; a lookup of one still
+  // on its way waits for it (glimmox_web_await_file). One that does not come
+  // stays missing, as on a disk without it.
   var arriving = Module['glimmoxArriving'] = {};
   Module['preRun'] = [].concat(Module['preRun'] || [], function() {
-    var data = window.glimmoxData || {};
-    Object.keys(data).forEach(function(name) {
-      arriving[name] = data[name].then(function(bytes) {
-        if (bytes) FS.writeFile('/' + name, new Uint8Array(bytes));
-        delete arriving[name];
-      });
+    (window.glimmoxDataFiles || []).forEach(function(name) {
+      arriving[name] = fetch(name).then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+        .catch(function() { return null; })
+        .then(function(bytes) {
+          if (bytes) FS.writeFile('/' + name, new Uint8Array(bytes));
+          delete arriving[name];
+        });
     });
   });
   // The canvas's context is ready before the first frame. Desynchronized:
