@@ -42,20 +42,12 @@
     console.warn(text);
   };
 
-  // The CRT's 4:3 shape, as large as fits.
-  var fit = function() {
-    var full = !!document.fullscreenElement;
-    var w = full ? screen.width : window.innerWidth;
-    var h = full ? screen.height : window.innerHeight - 40;
-    var width = Math.max(160, Math.floor(Math.min(w, h * 4 / 3) / 4) * 4);
-    $('screen').style.width = width + 'px';
-    $('screen').style.height = width * 3 / 4 + 'px';
+  // The picture's size is the style sheet's (index.html): reading the
+  // window's size here would lay the page out before the first frame.
+  document.addEventListener('fullscreenchange', function() {
     var locked = navigator.keyboard && navigator.keyboard.lock;
-    $('note').textContent = full && !locked ? 'Esc first leaves full screen' : 'F1: keys';
-  };
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+    $('note').textContent = document.fullscreenElement && !locked ? 'Esc first leaves full screen' : 'F1: keys';
+  });
 
   // Focus after the first frame: it brings the page's style up to date.
   Module['onOpen'] = function() {
