@@ -10,8 +10,10 @@
   // The module the page began compiling (index.html); without it, or if
   // that failed, the loader's own way.
   var compiled = window.glimmoxWasm;
+  // Instantiated at once when it is compiled: the run starts in the same
+  // task, before the browser renders the page.
   if (compiled) Module['instantiateWasm'] = function(imports, receive) {
-    compiled.then(function(module) { return WebAssembly.instantiate(module, imports); }, function() {
+    compiled.then(function(module) { return new WebAssembly.Instance(module, imports); }, function() {
       return fetch('glimmox.wasm').then(function(r) { return r.arrayBuffer(); })
         .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
         .then(function(result) { return result.instance; });
@@ -24,8 +26,11 @@
   // stays missing, as on a disk without it.
   var arriving = Module['glimmoxArriving'] = {};
   Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    // The requests themselves wait for the first frame.
+    var started = new Promise(function(resolve) { setTimeout(resolve); });
     (window.glimmoxDataFiles || []).forEach(function(name) {
-      arriving[name] = fetch(name).then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+      arriving[name] = started.then(function() { return fetch(name); })
+        .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
         .catch(function() { return null; })
         .then(function(bytes) {
           if (bytes) FS.writeFile('/' + name, new Uint8Array(bytes));
@@ -33,10 +38,6 @@
         });
     });
   });
-  // The canvas's context is ready before the first frame. Desynchronized:
-  // its updates skip the compositor's commit, which halves what a cursor
-  // blink costs the page's thread.
-  $('screen').getContext('2d', {alpha: false, desynchronized: true});
   Module['printErr'] = function(text) {
     problems.push(text);
     console.warn(text);
