@@ -38,7 +38,7 @@ file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 set(WEB_JS_LIBRARIES ${WEB_DIR}/web_library.js ${WEB_DIR}/web_audio.js)
 set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/page.js)
-set(WEB_EXTERN_PRE_JS ${WEB_DIR}/web_eager.js ${WEB_DIR}/web_node.js)
+set(WEB_EXTERN_PRE_JS ${WEB_DIR}/web_node.js)
 
 # The data, in the site under the names the program opens, in the order the
 # page fetches them. The gallery store is what mkgallery appends to a
