@@ -1,7 +1,7 @@
-// The page around the canvas: the code and data index.html fetched, the
-// picture's size, the help, the end with its "start again", the
-// magazine's parameters from the address (?arg=/NS). Nothing here runs
-// outside a browser.
+// The page around the canvas: the wasm index.html began compiling, the data
+// files, the help, the end with its "start again", the magazine's
+// parameters from the address (?arg=/NS). Nothing here runs outside a
+// browser.
 (function() {
   if (typeof document === 'undefined') return;
   var $ = function(id) { return document.getElementById(id); };
@@ -20,13 +20,12 @@
     }).then(function(instance) { receive(instance); }, function(e) { abort(e); });
     return {};
   };
-  // The data files, fetched with the code in (index.html names them): each
-  // is written where the magazine looks as it arrives; a lookup of one still
-  // on its way waits for it (glimmox_web_await_file). One that does not come
-  // stays missing, as on a disk without it.
+  // The data files index.html names, requested once the first frame is out:
+  // each is written where the magazine looks as it arrives; a lookup of one
+  // still on its way waits for it (glimmox_web_await_file). One that does
+  // not come stays missing, as on a disk without it.
   var arriving = Module['glimmoxArriving'] = {};
   Module['preRun'] = [].concat(Module['preRun'] || [], function() {
-    // The requests themselves wait for the first frame.
     var started = new Promise(function(resolve) { setTimeout(resolve); });
     (window.glimmoxDataFiles || []).forEach(function(name) {
       arriving[name] = started.then(function() { return fetch(name); })
