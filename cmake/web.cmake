@@ -1,7 +1,9 @@
 # The browser edition: the emulated PC, the magazine and the app compiled to
 # WebAssembly with the web platform, into a static site folder:
-#   index.html, glimmox.js, glimmox.wasm, glimmox.data (the article file, the
-#   module and the gallery store, preloaded beside the wasm).
+#   index.html, glimmox.js, glimmox.wasm and the data files (the article
+#   file, the module and the gallery store) under the names the program
+#   opens. The page fetches the data behind the code and starts the magazine
+#   without it: a lookup of a file still on its way waits for it.
 # The content tools run on the build machine, so their outputs (generated
 # sources, data files) come from a native build: GLIMMOX_NATIVE_DIR.
 set(GLIMMOX_NATIVE_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH "Native build that made the generated sources and data")
@@ -38,19 +40,20 @@ set(WEB_JS_LIBRARIES ${WEB_DIR}/web_library.js ${WEB_DIR}/web_audio.js)
 set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/page.js)
 set(WEB_EXTERN_PRE_JS ${WEB_DIR}/web_node.js)
 
-# The data, gathered under the names the program opens. The gallery store is
-# what mkgallery appends to a program file, here appended to nothing.
-set(WEB_DATA ${CMAKE_BINARY_DIR}/data)
-set(WEB_DATA_FILES ${WEB_DATA}/GLIMMOX1.DAT ${WEB_DATA}/GLIMMOX1.S3M ${WEB_DATA}/GLIMMOX1.GAL)
+# The data, in the site under the names the program opens, in the order the
+# page fetches them. The gallery store is what mkgallery appends to a
+# program file, here appended to nothing.
+set(WEB_DATA_NAMES GLIMMOX1.S3M GLIMMOX1.DAT GLIMMOX1.GAL)
+list(TRANSFORM WEB_DATA_NAMES PREPEND ${GLIMMOX_SITE_DIR}/ OUTPUT_VARIABLE WEB_DATA_FILES)
 file(GLOB GALLERY_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/gallery/*.pic)
 add_custom_command(OUTPUT ${WEB_DATA_FILES}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_DATA}
-  COMMAND ${CMAKE_COMMAND} -E copy ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.S3M ${WEB_DATA}
-  COMMAND ${GLIMMOX_NATIVE_DIR}/tools/mkgallery /dev/null ${WEB_DATA}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIMMOX_SITE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.S3M ${GLIMMOX_SITE_DIR}
+  COMMAND ${GLIMMOX_NATIVE_DIR}/tools/mkgallery /dev/null ${GLIMMOX_SITE_DIR}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
   DEPENDS ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.S3M ${GALLERY_PICTURES}
   COMMENT "Gathering the site's data")
 
-add_executable(glimmox ${WEB_SOURCES} ${WEB_DATA_FILES})
+add_executable(glimmox ${WEB_SOURCES})
 target_include_directories(glimmox PRIVATE ${CMAKE_SOURCE_DIR}/src ${GLIMMOX_WEB_PREFIX}/include ${WEB_JSON_INCLUDE})
 target_compile_definitions(glimmox PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}" GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
 # xmp.h includes <emscripten.h> inside its extern "C" block: included first,
@@ -65,23 +68,27 @@ set(WEB_ASYNCIFY_REMOVE "xmp_*,libxmp_*,hio_*,*_load,*_test,operator new*,*print
 set(WEB_LINK_OPTIONS
   -O2
   -sASYNCIFY
-  "-sASYNCIFY_IMPORTS=[glimmox_web_wait,glimmox_web_halt]"
+  "-sASYNCIFY_IMPORTS=[glimmox_web_wait,glimmox_web_await_file,glimmox_web_halt]"
   "-sASYNCIFY_REMOVE=[${WEB_ASYNCIFY_REMOVE}]"
   -sENVIRONMENT=web,node
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16MB
   -sEXPORTED_RUNTIME_METHODS=[FS]
   -lnodefs.js
-  "--preload-file=${WEB_DATA}@/"
-  "SHELL:--pre-js ${WEB_PRE_JS}"
-  "SHELL:--extern-pre-js ${WEB_EXTERN_PRE_JS}")
+  "SHELL:--pre-js ${WEB_PRE_JS}")
 foreach(library ${WEB_JS_LIBRARIES})
   list(APPEND WEB_LINK_OPTIONS "SHELL:--js-library ${library}")
+endforeach()
+foreach(script ${WEB_EXTERN_PRE_JS})
+  list(APPEND WEB_LINK_OPTIONS "SHELL:--extern-pre-js ${script}")
 endforeach()
 target_link_options(glimmox PRIVATE ${WEB_LINK_OPTIONS})
 target_link_libraries(glimmox PRIVATE ${GLIMMOX_WEB_PREFIX}/lib/libxmp.a)
 
-add_custom_command(OUTPUT ${GLIMMOX_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${GLIMMOX_SITE_DIR}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
-add_custom_target(site ALL DEPENDS ${GLIMMOX_SITE_DIR}/index.html glimmox)
+# The single data package of earlier builds would be served and counted.
+file(REMOVE ${GLIMMOX_SITE_DIR}/glimmox.data)
+# index.html names the data files page.js fetches.
+list(TRANSFORM WEB_DATA_NAMES REPLACE "(.+)" "'\\1'" OUTPUT_VARIABLE WEB_DATA_NAMES_JS)
+list(JOIN WEB_DATA_NAMES_JS ", " WEB_DATA_NAMES_JS)
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${GLIMMOX_SITE_DIR}/index.html @ONLY)
+add_custom_target(site ALL DEPENDS ${WEB_DATA_FILES} glimmox)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "display/vga_setup.h"
 #include "pc/render.h"
 #include "support/machine_fixture.h"
@@ -74,3 +76,23 @@ TEST_F(VgaTest, EightDotCellsKeepTheClockingModesOtherBits) {
 }
 
 }  // namespace
+
+// The web presenter hands its frame to the canvas as it stands in memory.
+TEST_F(VgaTest, CanvasOrderIsRedGreenBlueOpaqueInMemory) {
+    Device().cells[CellOffset(1, 1)] = 219;  // full block: foreground only
+    Device().cells[CellOffset(2, 1)] = ' ';  // background only
+    Device().cells[CellOffset(1, 1) + 1] = Device().cells[CellOffset(2, 1) + 1] = 0x34;  // red on cyan
+    pc::CellView view;
+    view.cells = Device().cells.data();
+    view.rows = 1;
+    view.font = Device().font.data();
+    view.dac = Device().dac.data();
+    view.canvasOrder = true;
+    std::vector<uint32_t> row(pc::FrameWidth(9) * 16);
+    pc::RenderCells(view, row.data());
+    uint8_t bytes[8];
+    std::memcpy(bytes, &row[0], 4);
+    std::memcpy(bytes + 4, &row[9], 4);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 8),
+              (std::vector<uint8_t>{170, 0, 0, 255, 0, 170, 170, 255}));
+}

@@ -1,61 +1,57 @@
-// The page around the canvas: the loading bar, the picture's size, the
-// help, the end with its "start again", the magazine's parameters from
-// the address (?arg=/NS). Nothing here runs outside a browser.
+// The page around the canvas: the wasm index.html began compiling, the data
+// files, the help, the end with its "start again", the magazine's
+// parameters from the address (?arg=/NS). Nothing here runs outside a
+// browser.
 (function() {
   if (typeof document === 'undefined') return;
   var $ = function(id) { return document.getElementById(id); };
   var problems = [];
   Module['arguments'] = new URLSearchParams(location.search).getAll('arg');
-  Module['setStatus'] = function(text) {
-    var m = /\((\d+)\/(\d+)\)/.exec(text);
-    if (m) {
-      $('loading').max = +m[2];
-      $('loading').value = +m[1];
-    }
-  };
   // The module the page began compiling (index.html); without it, or if
   // that failed, the loader's own way.
   var compiled = window.glimmoxWasm;
+  // Instantiated at once when it is compiled: the run starts in the same
+  // task, before the browser renders the page.
   if (compiled) Module['instantiateWasm'] = function(imports, receive) {
-    compiled.then(function(module) { return WebAssembly.instantiate(module, imports); }, function() {
+    compiled.then(function(module) { return new WebAssembly.Instance(module, imports); }, function() {
       return fetch('glimmox.wasm').then(function(r) { return r.arrayBuffer(); })
         .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
         .then(function(result) { return result.instance; });
     }).then(function(instance) { receive(instance); }, function(e) { abort(e); });
     return {};
   };
-  // With the data in, the loader would wait two timer turns more to show a
-  // status line before starting: there is none to show.
-  Module['monitorRunDependencies'] = function(left) {
-    if (!left) delete Module['setStatus'];
-  };
-  // The canvas's context is ready before the first frame. Desynchronized:
-  // its updates skip the compositor's commit, which halves what a cursor
-  // blink costs the page's thread.
-  $('screen').getContext('2d', {alpha: false, desynchronized: true});
+  // The data files index.html names, requested once the first frame is out:
+  // each is written where the magazine looks as it arrives; a lookup of one
+  // still on its way waits for it (glimmox_web_await_file). One that does
+  // not come stays missing, as on a disk without it.
+  var arriving = Module['glimmoxArriving'] = {};
+  Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    var started = new Promise(function(resolve) { setTimeout(resolve); });
+    (window.glimmoxDataFiles || []).forEach(function(name) {
+      arriving[name] = started.then(function() { return fetch(name); })
+        .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+        .catch(function() { return null; })
+        .then(function(bytes) {
+          if (bytes) FS.writeFile('/' + name, new Uint8Array(bytes));
+          delete arriving[name];
+        });
+    });
+  });
   Module['printErr'] = function(text) {
     problems.push(text);
     console.warn(text);
   };
 
-  // The CRT's 4:3 shape, as large as fits.
-  var fit = function() {
-    var full = !!document.fullscreenElement;
-    var w = full ? screen.width : window.innerWidth;
-    var h = full ? screen.height : window.innerHeight - 40;
-    var width = Math.max(160, Math.floor(Math.min(w, h * 4 / 3) / 4) * 4);
-    $('screen').style.width = width + 'px';
-    $('screen').style.height = width * 3 / 4 + 'px';
+  // The picture's size is the style sheet's (index.html): reading the
+  // window's size here would lay the page out before the first frame.
+  document.addEventListener('fullscreenchange', function() {
     var locked = navigator.keyboard && navigator.keyboard.lock;
-    $('note').textContent = full && !locked ? 'Esc first leaves full screen' : 'F1: keys';
-  };
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+    $('note').textContent = document.fullscreenElement && !locked ? 'Esc first leaves full screen' : 'F1: keys';
+  });
 
+  // Focus after the first frame: it brings the page's style up to date.
   Module['onOpen'] = function() {
-    $('loading').hidden = true;
-    $('screen').focus();
+    setTimeout(function() { $('screen').focus(); });
   };
   Module['onHelp'] = function(text) {
     $('help').hidden = text === null;

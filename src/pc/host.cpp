@@ -22,7 +22,7 @@ constexpr int64_t ZERO_WAIT_PUMP_NS = 16'000'000;
 
 void OnDacWritten(int entry) {
     ++machine.videoVersion;
-    TraceDac(machine.trace, ClockMs(machine.clock), entry, &machine.device.dac[entry * 3]);
+    TraceDac(machine.trace, machine.clock, entry, &machine.device.dac[entry * 3]);
 }
 
 void OnCellWidthChanged(int width) {
@@ -187,6 +187,7 @@ void Beep() {
 }
 
 std::FILE* OpenDataFile(const std::string& name, int& dosError) {
+    if (machine.presenter && machine.presenter->awaitFile) machine.presenter->awaitFile(machine, name);
     std::string note;
     std::FILE* file = FindAndOpenDataFile(name, dosError, note);
     machine.lastFileNote = file ? std::string() : note;

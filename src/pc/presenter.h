@@ -26,6 +26,10 @@ struct Presenter {
     // It draws on the terminal stderr goes to: plain lines for stderr wait
     // until it has closed.
     bool drawsOnTheTerminal = false;
+    // Optional. Returns once the data file of that name is in place or will
+    // not come: where the files arrive after the start (a web page), a
+    // lookup waits for its file here.
+    void (*awaitFile)(Machine& machine, const std::string& name) = nullptr;
     // Gives back the window or terminal; prints the last screen where the
     // presenter's surface does not keep it.
     void (*close)(Machine& machine) = nullptr;

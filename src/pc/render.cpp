@@ -40,10 +40,18 @@ void DrawCell(const CellView& view, const std::array<uint32_t, 16>& colours, int
     }
 }
 
+// 0x00RRGGBB as the bytes R, G, B, 255 in memory (little-endian, as
+// WebAssembly always is).
+constexpr uint32_t CanvasOrder(uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
 }  // namespace
 
 void RenderCells(const CellView& view, uint32_t* pixels) {
-    const auto colours = TextColours(view.dac);
+    auto colours = TextColours(view.dac);
+    if (view.canvasOrder)
+        for (uint32_t& colour : colours) colour = CanvasOrder(colour);
     for (int row = 0; row < view.rows; ++row)
         for (int column = 0; column < SCREEN_COLUMNS; ++column) DrawCell(view, colours, column, row, pixels);
 }

@@ -18,13 +18,15 @@ struct CellView {
     bool blinkVisible = true;       // blinking characters in their shown phase
     int cursorColumn = 0;           // 1-based; 0 for no cursor
     int cursorRow = 0;
+    bool canvasOrder = false;  // pixels as a canvas's ImageData holds them: bytes R, G, B, 255
 };
 
 constexpr int FrameWidth(int cellWidth) {
     return 80 * cellWidth;
 }
 
-// Draws the cells into pixels (0x00RRGGBB, FrameWidth x rows * 16, row-major).
+// Draws the cells into pixels (0x00RRGGBB, or in canvas order, FrameWidth x
+// rows * 16, row-major).
 void RenderCells(const CellView& view, uint32_t* pixels);
 
 // The whole device frame, cursor and blink in their visible phase unless told

@@ -33,16 +33,19 @@ void TraceLine(Trace& trace, int64_t ms, const std::string& text) {
     Check(trace, std::fprintf(trace.out.file, "%lld %s\n", static_cast<long long>(ms), text.c_str()));
 }
 
-void TraceDac(Trace& trace, int64_t ms, int entry, const uint8_t* rgb) {
+void TraceDac(Trace& trace, const Clock& clock, int entry, const uint8_t* rgb) {
     if (!trace.out.file) return;
     if (trace.runFirst >= 0 && entry != trace.runNext) FlushDacRun(trace);
     if (trace.runFirst < 0) {
         trace.runFirst = entry;
-        trace.runMs = ms;
+        trace.runMs = ClockMs(clock);
     }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
-    trace.runHex += hex;
+    // By hand: a formatted print per entry was most of a fade step's cost.
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    for (int i = 0; i < 3; ++i) {
+        trace.runHex += DIGITS[rgb[i] >> 4];
+        trace.runHex += DIGITS[rgb[i] & 0x0F];
+    }
     trace.runNext = entry + 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/clock.h"
 #include "pc/file_io.h"
 
 namespace pc {
@@ -25,8 +26,10 @@ bool OpenTrace(Trace& trace, const std::string& path);
 // One event line: "T text".
 void TraceLine(Trace& trace, int64_t ms, const std::string& text);
 
-// One DAC entry written (r, g, b 0-63).
-void TraceDac(Trace& trace, int64_t ms, int entry, const uint8_t* rgb);
+// One DAC entry written (r, g, b 0-63). The clock is read only where a run
+// starts: a fade writes 256 entries a step, and in a browser each reading
+// is a call out of the wasm.
+void TraceDac(Trace& trace, const Clock& clock, int entry, const uint8_t* rgb);
 
 // Flushes and moves the file into place; false with a one-line reason
 // when it could not be written whole.

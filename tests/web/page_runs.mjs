@@ -1,6 +1,7 @@
 // The page test's whole runs: the trace of a browser run against the
 // native virtual-clock run of the same keys, the card's first seconds of
-// music against the native --audio recording, and an error ending (no
+// music against the native --audio recording, an article file that
+// arrives only after the magazine asked for it, and an error ending (no
 // article file) shown on the canvas and in the page as the native program
 // shows and prints it.
 import { spawnSync } from 'node:child_process';
@@ -104,11 +105,37 @@ export async function checkAudio(t, seconds) {
     (differ < 0 ? `not comparable (music from byte ${a} in the page, ${b} natively)` : `${differ} sample frames differ`));
 }
 
-// The article file taken away before the magazine starts: opening an
-// article ends the run with DOS's runtime error on the screen and the
-// plain line in the page.
+// The article file held back until the magazine has asked for it: the
+// lookup waits, and once the file is in, the article is shown as natively.
+export async function checkLateData(t, keys) {
+  const held = `(() => { const fetchFile = window.fetch;
+    window.fetch = (what, init) => /GLIMMOX1\\.DAT$/.test(what)
+      ? new Promise((resolve) => { window.releaseArticles = () => resolve(fetchFile(what, init)); })
+      : fetchFile(what, init); })();`;
+  await open(t, '', held);
+  await typeKeys(t, keys);
+  await t.browser.waitFor('glimmox.glimmoxWeb.awaiting === "GLIMMOX1.DAT"', 30000, 'the wait for the article file');
+  await new Promise((r) => setTimeout(r, 200));
+  const stillWaiting = await t.browser.evaluate('glimmox.glimmoxWeb.awaiting === "GLIMMOX1.DAT"');
+  await t.browser.evaluate('releaseArticles()');
+  await t.browser.waitFor(t.settled, 30000, 'the article');
+  const frame = await t.frameOf(t.browser);
+  const path = join(t.work, 'late-data.png');
+  const run = runNative(t.native, [`--keys=${keys}`, `--screenshot=${path}`]);
+  if (run.status !== 0) throw new Error(`native run with --keys=${keys}: status ${run.status} ${run.stderr}`);
+  const differ = t.differingPixels(frame, t.readPng(readFileSync(path)));
+  t.check(stillWaiting && differ === 0, `the article file arriving late (--keys=${keys}): the magazine ` +
+    `${stillWaiting ? 'waited for it' : 'did not wait for it'}, then ${differ} pixels differ from the native run`);
+}
+
+// The article file missing from the site (its fetch answered 404 in the
+// page, as a network 404 would log a console error): opening an article
+// ends the run with DOS's runtime error on the screen and the plain line
+// in the page.
 export async function checkErrorEnding(t, keys) {
-  const noArticles = 'window.Module = { onRuntimeInitialized: function() { FS.unlink("/GLIMMOX1.DAT"); } };';
+  const noArticles = `(() => { const fetchFile = window.fetch;
+    window.fetch = (what, init) => /GLIMMOX1\\.DAT$/.test(what) ? Promise.resolve(new Response(null, { status: 404 }))
+      : fetchFile(what, init); })();`;
   await open(t, '', noArticles);
   await typeKeys(t, keys);
   await t.browser.waitFor(ENDED, 30000, 'the error ending');

@@ -5,7 +5,8 @@
 // frame at the adapter's size); with y the music plays; Esc at the main
 // menu ends on the closing screen with a "start again" control; whole
 // runs (page_runs.mjs): the trace against the native virtual-clock run, the
-// card's music against the native recording, an error ending.
+// card's music against the native recording, a late article file, an error
+// ending.
 //   node page_test.mjs NATIVE_PROGRAM SITE_DIR
 // Status 0 when all pass, 1 when one fails, 77 when there is no site or no
 // Chromium.
@@ -15,7 +16,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { CHROMIUM, launch, pressKey } from './cdp.mjs';
-import { checkAudio, checkErrorEnding, checkTrace } from './page_runs.mjs';
+import { checkAudio, checkErrorEnding, checkLateData, checkTrace } from './page_runs.mjs';
 import { readPng, writePng } from './png.mjs';
 
 // Key sequences after the music question; the frame compared is the one
@@ -161,6 +162,7 @@ try {
   const t = { browser, url, native, work, check, expand, settled: SETTLED, frameOf, differingPixels, readPng };
   await checkTrace(t, 'n,Down,Enter,Enter,End,Esc,Esc,Esc');
   await checkAudio(t, 2);
+  await checkLateData(t, 'n,Enter,Enter');
   await checkErrorEnding(t, 'n,Enter,Enter');
   check(errors.length === 0, `no console error${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (e) {

@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
     context: null,
     shots: 0,
     helpShown: false,
+    awaiting: null,    // the data file the magazine waits for
 
     // Runs fn in a task of its own: a message, which no timer clamp delays.
     post: function(fn) {
@@ -153,6 +154,9 @@ mergeInto(LibraryManager.library, {
   glimmox_web_open__deps: ['$Web'],
   glimmox_web_open: function() {
     Web.canvas = document.getElementById('screen');
+    // The context index.html made while the code loaded. Desynchronized: its
+    // updates skip the compositor's commit, which halves what a cursor blink
+    // costs the page's thread.
     Web.context = Web.canvas.getContext('2d', {alpha: false, desynchronized: true});
     document.addEventListener('keydown', Web.onKey);
     Web.canvas.addEventListener('wheel', Web.onWheel, {passive: false});
@@ -242,6 +246,22 @@ mergeInto(LibraryManager.library, {
       var sleep = {wake: function() { Web.sleeping = null; wakeUp(); }, untilKey: !!untilKey, wantFrame: !!wantFrame};
       Web.sleeping = sleep;
       Web.post(step);
+    });
+  },
+
+  // The page starts the magazine before its data files are in (page.js).
+  // Whether to sleep is decided on the way out: on the way back in
+  // (rewinding) the file has arrived, and the sleep must still end.
+  glimmox_web_await_file__deps: ['$Web'],
+  glimmox_web_await_file: function(name) {
+    var arriving = Module['glimmoxArriving'] || {}, file = UTF8ToString(name);
+    if (!arriving[file] && Asyncify.state === Asyncify.State.Normal) return;
+    return Asyncify.handleSleep(function(wakeUp) {
+      Web.awaiting = file;
+      arriving[file].then(function() {
+        Web.awaiting = null;
+        wakeUp();
+      });
     });
   },
 

@@ -1,6 +1,6 @@
 // The page's functions (web_library.js, web_audio.js) as the C++ side
-// calls them. glimmox_web_wait and glimmox_web_halt return to the browser
-// and come back later (Asyncify).
+// calls them. glimmox_web_wait, glimmox_web_await_file and glimmox_web_halt
+// return to the browser and come back later (Asyncify).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ void glimmox_web_cursor(const uint8_t* cells, int x, int y, int width, int heigh
 // The cursor's phase on the canvas.
 int glimmox_web_cursor_on();
 void glimmox_web_wait(double ms, int untilKey, int wantFrame);
+// Returns once the page's data file of that name has arrived or failed to;
+// at once for a name the page is not fetching.
+void glimmox_web_await_file(const char* name);
 void glimmox_web_halt();
 void glimmox_web_action(int action, const char* text);
 int glimmox_web_audio_open(int rate, int channels, int eightBit, int frames);

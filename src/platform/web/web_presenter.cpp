@@ -5,6 +5,7 @@
 // never wakes the magazine for a blink.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "pc/blink.h"
@@ -40,10 +41,11 @@ struct Shown {
 
 struct WebState {
     Shown shown;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, as the renderer draws
-    std::vector<uint8_t> rgba;     // what the canvas takes
+    // The frame in canvas order, sized for 9-dot cells: allocated once and
+    // never cleared, as every row is drawn before it is first shown.
+    std::unique_ptr<uint32_t[]> frame;
     std::vector<uint32_t> rowPixels;
-    std::vector<uint8_t> cursorCell;  // the cursor's cell shown, then hidden
+    std::vector<uint32_t> cursorCell;  // the cursor's cell shown, then hidden
     uint64_t shownVersion = 0;
     int64_t originNs = 0;
     int64_t lastYieldNs = 0;
@@ -112,16 +114,8 @@ CellView ViewOf(const TextDevice& d, int row0, int row1, bool cursorOn, bool bli
     view.blinkVisible = blinkOn;
     view.cursorColumn = cursorOn ? d.cursorColumn : 0;
     view.cursorRow = cursorOn ? d.cursorRow - row0 : 0;
+    view.canvasOrder = true;
     return view;
-}
-
-void ToRgba(const uint32_t* pixels, std::size_t count, uint8_t* rgba) {
-    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
-        rgba[0] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgba[1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgba[2] = static_cast<uint8_t>(pixels[i]);
-        rgba[3] = 0xFF;
-    }
 }
 
 // The cursor's cell in both phases, for the page to blink; none when the
@@ -134,16 +128,16 @@ void HandOverCursor(WebState& s, const TextDevice& d, bool blinkOn, bool blinks)
     }
     const int width = FrameWidth(d.cellWidth), cell = d.cellWidth * GLYPH_HEIGHT;
     s.rowPixels.resize(static_cast<std::size_t>(width) * GLYPH_HEIGHT);
-    s.cursorCell.resize(static_cast<std::size_t>(cell) * 4 * 2);
+    s.cursorCell.resize(static_cast<std::size_t>(cell) * 2);
     for (int phase = 0; phase < 2; ++phase) {
         RenderCells(ViewOf(d, row - 1, row, phase == 0, blinkOn), s.rowPixels.data());
         for (int line = 0; line < GLYPH_HEIGHT; ++line)
-            ToRgba(s.rowPixels.data() + line * width + (column - 1) * d.cellWidth, d.cellWidth,
-                   s.cursorCell.data() + (phase * cell + line * d.cellWidth) * 4);
+            std::copy_n(s.rowPixels.data() + line * width + (column - 1) * d.cellWidth, d.cellWidth,
+                        s.cursorCell.data() + phase * cell + line * d.cellWidth);
     }
-    glimmox_web_cursor(s.cursorCell.data(), (column - 1) * d.cellWidth, (row - 1) * GLYPH_HEIGHT, d.cellWidth,
-                       GLYPH_HEIGHT, static_cast<double>(s.originNs) / MS,
-                       static_cast<double>(CURSOR_BLINK_NS) / MS);
+    glimmox_web_cursor(reinterpret_cast<const uint8_t*>(s.cursorCell.data()), (column - 1) * d.cellWidth,
+                       (row - 1) * GLYPH_HEIGHT, d.cellWidth, GLYPH_HEIGHT,
+                       static_cast<double>(s.originNs) / MS, static_cast<double>(CURSOR_BLINK_NS) / MS);
 }
 
 // Renders the changed rows and hands the frame to the page: drawn at the
@@ -160,16 +154,13 @@ void Present(Machine& m, WebState& s, bool blinkOn, bool atOnce, bool cursorBlin
     }
     const bool cursorOn = cursorBlinks ? glimmox_web_cursor_on() != 0 : true;
     const int width = FrameWidth(d.cellWidth);
-    s.pixels.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
-    s.rgba.resize(s.pixels.size() * 4);
-    const std::size_t first = static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width;
-    const std::size_t end = static_cast<std::size_t>(row1) * GLYPH_HEIGHT * width;
-    RenderCells(ViewOf(d, row0, row1, cursorOn, blinkOn), s.pixels.data() + first);
-    ToRgba(s.pixels.data() + first, end - first, s.rgba.data() + first * 4);
+    if (!s.frame) s.frame.reset(new uint32_t[static_cast<std::size_t>(FrameWidth(9)) * FRAME_HEIGHT]);
+    RenderCells(ViewOf(d, row0, row1, cursorOn, blinkOn),
+                s.frame.get() + static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width);
     Remember(s.shown, d, blinkOn);
     // With no blinking cell the frame is the one of either phase.
-    glimmox_web_present(s.rgba.data(), width, FRAME_HEIGHT, row0 * GLYPH_HEIGHT, row1 * GLYPH_HEIGHT,
-                        blinkOn || !s.shown.hasBlink, atOnce);
+    glimmox_web_present(reinterpret_cast<const uint8_t*>(s.frame.get()), width, FRAME_HEIGHT,
+                        row0 * GLYPH_HEIGHT, row1 * GLYPH_HEIGHT, blinkOn || !s.shown.hasBlink, atOnce);
     HandOverCursor(s, d, blinkOn, cursorBlinks);
     TraceLine(m.trace, ClockMs(m.clock), "frame");
 }
@@ -275,6 +266,10 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     }
 }
 
+void AwaitFile(Machine&, const std::string& name) {
+    glimmox_web_await_file(name.c_str());
+}
+
 // The page keeps the last screen (its cursor shown, as a screenshot shows
 // it) and offers to start again; the magazine stays halted here.
 void Close(Machine& m) {
@@ -290,6 +285,7 @@ const bool registered = RegisterPresenter({.name = "web",
                                            .open = Open,
                                            .pump = Pump,
                                            .idleRestNs = IDLE_REST_NS,
+                                           .awaitFile = AwaitFile,
                                            .close = Close});
 
 }  // namespace
