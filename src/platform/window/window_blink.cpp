@@ -103,7 +103,6 @@ void Queue(WindowState& s, int64_t now) {
         XSetWindowBackgroundPixmap(b.blinker, b.cell, b.phases[b.turnsQueued % 2]);
         XClearWindow(b.blinker, b.cell);
     }
-    b.queuedUntilNs = b.nextTurnNs;
     XFlush(b.blinker);
 }
 
@@ -140,7 +139,7 @@ void RefillServerBlink(WindowState& s) {
 }
 
 int64_t ServerBlinkRefillNs(const WindowState& s) {
-    return s.blink.armed ? s.blink.queuedUntilNs - REFILL_NS : INT64_MAX;
+    return s.blink.armed ? s.blink.nextTurnNs - REFILL_NS : INT64_MAX;
 }
 
 // The cancel lets every queued turn through at once; they then name a

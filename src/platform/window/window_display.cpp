@@ -21,7 +21,6 @@ constexpr long EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask | Exposu
                         FocusChangeMask | PropertyChangeMask;
 
 void (*lostHandler)() = nullptr;
-bool lost = false;
 unsigned long errors = 0;
 
 // An error in one request (a refused shared-memory segment, a property a
@@ -32,7 +31,6 @@ int CountError(Display*, XErrorEvent*) {
 }
 
 int ConnectionLost(Display*) {
-    lost = true;
     if (lostHandler) lostHandler();
     std::_Exit(255);
 }
@@ -189,13 +187,11 @@ void SetFullscreen(WindowState& s, bool on) {
 }
 
 void DisconnectDisplay(WindowState& s) {
-    if (!s.display) return;
-    if (!lost) {
-        if (s.gc) XFreeGC(s.display, s.gc);
-        if (s.window) XDestroyWindow(s.display, s.window);
-        if (s.colormap) XFreeColormap(s.display, s.colormap);
-        XCloseDisplay(s.display);
-    }
+    if (!s.display) return;  // none, or the server went away (onLost forgot it)
+    if (s.gc) XFreeGC(s.display, s.gc);
+    if (s.window) XDestroyWindow(s.display, s.window);
+    if (s.colormap) XFreeColormap(s.display, s.colormap);
+    XCloseDisplay(s.display);
     s.display = nullptr;
     s.window = 0;
     s.gc = nullptr;

@@ -12,7 +12,8 @@ struct WindowState;
 
 // Connects to $DISPLAY; false (with the reason) when there is none or it
 // has no 24-bit true-colour visual. onLost runs if the connection breaks
-// later (the server went away): it must not return.
+// later (the server went away): it must forget the connection (nothing
+// more may be sent on it) and not return.
 bool ConnectDisplay(WindowState& s, std::string& error, void (*onLost)());
 
 // How many requests the server has refused so far.

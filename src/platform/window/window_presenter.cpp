@@ -145,7 +145,9 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
         SendImageRect(s, 0, 0, s.width, s.height);
     else if (!box.Empty())
         SendImageRect(s, s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0);
-    if (!box.Empty() && !ChangedCells(device, s.shown, s.shown.cursorOn, blinkOn).Empty())
+    // More than the cursor's blink: with its phase unchanged the box says so.
+    if (!box.Empty() &&
+        (cursorOn == s.shown.cursorOn || !ChangedCells(device, s.shown, s.shown.cursorOn, blinkOn).Empty()))
         s.lastChangeNs = now;
     RememberShown(s.shown, device, cursorOn, blinkOn);
     s.presentedVersion = version;

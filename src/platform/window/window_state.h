@@ -57,8 +57,8 @@ struct ServerBlink {
     int64_t generation = 0;
     int64_t clockOffsetNs = 0;  // steady clock minus the server's
     ::Window cell = 0;
-    Pixmap phases[2] = {};  // the cell after even and after odd turns
-    int64_t halfPeriodNs = 0, nextTurnNs = 0, queuedUntilNs = 0;
+    Pixmap phases[2] = {};                     // the cell after even and after odd turns
+    int64_t halfPeriodNs = 0, nextTurnNs = 0;  // the first turn not queued yet
     int turnsQueued = 0;
 };
 
