@@ -36,7 +36,7 @@ file(MAKE_DIRECTORY ${WEB_JSON_INCLUDE})
 file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
 
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
-set(WEB_JS_LIBRARIES ${WEB_DIR}/web_library.js ${WEB_DIR}/web_audio.js)
+set(WEB_JS_LIBRARIES ${WEB_DIR}/web_library.js ${WEB_DIR}/web_audio.js ${WEB_DIR}/web_files.js)
 set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/web/page.js)
 set(WEB_EXTERN_PRE_JS ${WEB_DIR}/web_node.js)
 
@@ -73,8 +73,7 @@ set(WEB_LINK_OPTIONS
   -sENVIRONMENT=web,node
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16MB
-  -sEXPORTED_RUNTIME_METHODS=[FS]
-  -lnodefs.js
+  -sFILESYSTEM=0
   "SHELL:--pre-js ${WEB_PRE_JS}")
 foreach(library ${WEB_JS_LIBRARIES})
   list(APPEND WEB_LINK_OPTIONS "SHELL:--js-library ${library}")

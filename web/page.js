@@ -32,7 +32,7 @@
         .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
         .catch(function() { return null; })
         .then(function(bytes) {
-          if (bytes) FS.writeFile('/' + name, new Uint8Array(bytes));
+          if (bytes) Module['FS'].writeFile('/' + name, new Uint8Array(bytes));
           delete arriving[name];
         });
     });

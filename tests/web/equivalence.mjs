@@ -53,12 +53,12 @@ function run(command, args) {
 const REPORTS = ['dump.json', 'trace.txt', 'audio.wav'];
 
 async function compare(keys, work) {
-  const args = (dir, prefix) => ['--display=headless', `--keys=${keys}`,
-    `--dump=${prefix}${dir}/dump.json`, `--trace=${prefix}${dir}/trace.txt`, `--audio=${prefix}${dir}/audio.wav`];
+  const args = (dir) => ['--display=headless', `--keys=${keys}`,
+    `--dump=${dir}/dump.json`, `--trace=${dir}/trace.txt`, `--audio=${dir}/audio.wav`];
   const nativeDir = mkdtempSync(join(work, 'native-')), wasmDir = mkdtempSync(join(work, 'wasm-'));
   const [n, w] = await Promise.all([
-    run(native, args(nativeDir, '')),
-    run(process.execPath, [...NODE_FLAGS, join(site, 'glimmox.js'), ...args(wasmDir, '/host')]),
+    run(native, args(nativeDir)),
+    run(process.execPath, [...NODE_FLAGS, join(site, 'glimmox.js'), ...args(wasmDir)]),
   ]);
   const problems = [];
   if (n.code !== w.code) problems.push(`exit status ${n.code} natively, ${w.code} in wasm (${w.stderr.trim()})`);
