@@ -74,6 +74,10 @@ set(WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16MB
   -sFILESYSTEM=0
+  # binaryen folds every function with one caller into it: main grew to 22 KB
+  # with code the first frame never runs, and the browser compiles a
+  # function whole on its first call, on the page's thread.
+  "-sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=200"
   "SHELL:--pre-js ${WEB_PRE_JS}")
 foreach(library ${WEB_JS_LIBRARIES})
   list(APPEND WEB_LINK_OPTIONS "SHELL:--js-library ${library}")

@@ -11,8 +11,12 @@
   // that failed, the loader's own way.
   var compiled = window.glimmoxWasm;
   // Instantiated at once when it is compiled: the run starts in the same
-  // task, before the browser renders the page.
+  // task, before the page's load event and its first layout.
   if (compiled) Module['instantiateWasm'] = function(imports, receive) {
+    if (compiled.module) {
+      receive(new WebAssembly.Instance(compiled.module, imports));
+      return {};
+    }
     compiled.then(function(module) { return new WebAssembly.Instance(module, imports); }, function() {
       return fetch('glimmox.wasm').then(function(r) { return r.arrayBuffer(); })
         .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })

@@ -282,6 +282,29 @@ mergeInto(LibraryManager.library, {
     if (action === 6 && Module['onEnd']) Module['onEnd'](s);
   },
 
+  // The environment the magazine reads: in a browser none; under node the
+  // sound kit's MIDAS, as natively.
+  $webEnvironment: function() {
+    var m = typeof process === 'object' && process.env ? process.env.MIDAS : undefined;
+    return m === undefined ? [] : ['MIDAS=' + m];
+  },
+  environ_sizes_get__deps: ['$webEnvironment'],
+  environ_sizes_get: function(pcount, psize) {
+    var strings = webEnvironment();
+    HEAP32[pcount >> 2] = strings.length;
+    HEAP32[psize >> 2] = strings.reduce(function(n, s) { return n + lengthBytesUTF8(s) + 1; }, 0);
+    return 0;
+  },
+  environ_get__deps: ['$webEnvironment'],
+  environ_get: function(penviron, pbuf) {
+    webEnvironment().forEach(function(s, i) {
+      HEAP32[(penviron >> 2) + i] = pbuf;
+      stringToUTF8(s, pbuf, lengthBytesUTF8(s) + 1);
+      pbuf += lengthBytesUTF8(s) + 1;
+    });
+    return 0;
+  },
+
   glimmox_web_audio_open__deps: ['$WebAudio'],
   glimmox_web_audio_open: function(rate, channels, eightBit, frames) {
     return WebAudio.open(rate, channels, eightBit, frames);
