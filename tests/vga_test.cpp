@@ -96,3 +96,52 @@ TEST_F(VgaTest, CanvasOrderIsRedGreenBlueOpaqueInMemory) {
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 8),
               (std::vector<uint8_t>{170, 0, 0, 255, 0, 170, 170, 255}));
 }
+
+// Rows of one colour are filled rather than drawn: the picture must be the
+// same as dot by dot, including the cursor, hidden blinking ink and a cell
+// whose paper differs.
+TEST_F(VgaTest, RowsOfOneColourShowWhatTheirCellsHold) {
+    constexpr uint32_t BLUE = 0x0000AA, RED = 0xAA0000, WHITE = 0xAAAAAA, YELLOW = 0xFFFF55;
+    struct Case {
+        const char* name;
+        uint8_t code, attr;
+        bool blinkVisible;
+        int cursorColumn;      // 0: none
+        int oddColumn;         // 1-based cell given red paper; 0: none
+        uint32_t paper, ink;   // what cells other than the cursor's and the odd one show
+    };
+    const Case cases[] = {
+        {"blank", ' ', 0x17, true, 0, 0, BLUE, BLUE},
+        {"ink on its own paper", 219, 0x11, true, 0, 0, BLUE, BLUE},
+        {"blinking ink hidden", 219, 0x9E, false, 0, 0, BLUE, BLUE},
+        {"blinking ink shown", 219, 0x9E, true, 0, 0, BLUE, YELLOW},
+        {"the cursor", ' ', 0x17, true, 40, 0, BLUE, BLUE},
+        {"one cell's paper", ' ', 0x17, true, 0, 80, BLUE, BLUE},
+    };
+    for (const Case& c : cases) {
+        for (int column = 1; column <= 80; ++column) {
+            Device().cells[CellOffset(column, 1)] = c.code;
+            Device().cells[CellOffset(column, 1) + 1] = column == c.oddColumn ? 0x47 : c.attr;
+        }
+        pc::CellView view;
+        view.cells = Device().cells.data();
+        view.rows = 1;
+        view.font = Device().font.data();
+        view.dac = Device().dac.data();
+        view.blinkVisible = c.blinkVisible;
+        view.cursorColumn = c.cursorColumn;
+        view.cursorRow = c.cursorColumn ? 1 : 0;
+        std::vector<uint32_t> row(pc::FrameWidth(9) * 16, 0x123456);
+        pc::RenderCells(view, row.data());
+        int wrong = 0;
+        for (int line = 0; line < 16; ++line)
+            for (int x = 0; x < pc::FrameWidth(9); ++x) {
+                const int column = x / 9 + 1;
+                uint32_t expected = c.code == 219 && c.ink != c.paper ? c.ink : c.paper;
+                if (column == c.oddColumn) expected = RED;
+                if (column == c.cursorColumn && (line == 13 || line == 14)) expected = WHITE;
+                wrong += row[line * pc::FrameWidth(9) + x] != expected;
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}

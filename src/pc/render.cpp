@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "pc/device.h"
 #include "pc/vga_tables.h"
@@ -51,14 +52,51 @@ constexpr uint32_t CanvasOrder(uint32_t rgb) {
     return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
 }
 
+bool BlankGlyph(const uint8_t* glyph) {
+    for (int line = 0; line < GLYPH_HEIGHT; ++line)
+        if (glyph[line]) return false;
+    return true;
+}
+
+// Whether every dot of the text row has one colour (no ink shows, no
+// cursor), and which: such a row, as most of a fresh or sparse screen, is
+// one pixel line repeated.
+bool UniformRow(const CellView& view, const std::array<uint32_t, 16>& colours, int row, uint32_t& colour) {
+    if (row + 1 == view.cursorRow && view.cursorColumn >= 1 && view.cursorColumn <= SCREEN_COLUMNS) return false;
+    const uint8_t* cells = view.cells + row * ROW_BYTES;
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+        const uint8_t code = cells[column * 2], attr = cells[column * 2 + 1];
+        const uint32_t bg = colours[(attr >> 4) & 7];
+        const bool inkHidden = ((attr & 0x80) && !view.blinkVisible) || colours[attr & 0x0F] == bg;
+        if (!inkHidden && !BlankGlyph(view.font + code * GLYPH_HEIGHT)) return false;
+        if (column > 0 && bg != colour) return false;
+        colour = bg;
+    }
+    return true;
+}
+
+void FillRow(uint32_t* first, int stride, uint32_t colour) {
+    std::fill_n(first, stride, colour);
+    for (int lines = 1; lines < GLYPH_HEIGHT; lines *= 2)
+        std::memcpy(first + lines * stride, first,
+                    sizeof(uint32_t) * stride * std::min(lines, GLYPH_HEIGHT - lines));
+}
+
 }  // namespace
 
 void RenderCells(const CellView& view, uint32_t* pixels) {
     auto colours = TextColours(view.dac);
     if (view.canvasOrder)
         for (uint32_t& colour : colours) colour = CanvasOrder(colour);
-    for (int row = 0; row < view.rows; ++row)
+    const int stride = FrameWidth(view.cellWidth);
+    for (int row = 0; row < view.rows; ++row) {
+        uint32_t colour = 0;
+        if (UniformRow(view, colours, row, colour)) {
+            FillRow(pixels + row * GLYPH_HEIGHT * stride, stride, colour);
+            continue;
+        }
         for (int column = 0; column < SCREEN_COLUMNS; ++column) DrawCell(view, colours, column, row, pixels);
+    }
 }
 
 void RenderDevice(const TextDevice& device, std::vector<uint32_t>& pixels, bool blinkVisible,
