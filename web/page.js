@@ -53,9 +53,13 @@
     $('note').textContent = document.fullscreenElement && !locked ? 'Esc first leaves full screen' : 'F1: keys';
   });
 
-  // Focus after the first frame: it brings the page's style up to date.
+  // The controls and the focus after the first frame: both bring the
+  // page's style and layout up to date.
   Module['onOpen'] = function() {
-    setTimeout(function() { $('screen').focus(); });
+    setTimeout(function() {
+      $('controls').hidden = false;
+      $('screen').focus();
+    });
   };
   Module['onHelp'] = function(text) {
     $('help').hidden = text === null;
