@@ -150,6 +150,23 @@ mergeInto(LibraryManager.library, {
       return n;
     },
 
+    // Reads or writes (move) through each buffer of an iovec list until one
+    // comes up short; the bytes moved go to *pnum.
+    transfer: function(fd, iov, iovcnt, pnum, move) {
+      try {
+        var e = Files.entry(fd), total = 0;
+        for (var i = 0; i < iovcnt; i++, iov += {{{ C_STRUCTS.iovec.__size__ }}}) {
+          var ptr = {{{ makeGetValue('iov', C_STRUCTS.iovec.iov_base, 'i32') }}};
+          var len = {{{ makeGetValue('iov', C_STRUCTS.iovec.iov_len, 'i32') }}};
+          var n = move(e, ptr, len);
+          total += n;
+          if (n < len) break;
+        }
+        {{{ makeSetValue('pnum', 0, 'total', 'i32') }}};
+        return 0;
+      } catch (x) { return -Files.fail(x); }
+    },
+
     // For the page and for tests: a file's bytes (or text), and a new file.
     readFile: function(path, opts) {
       var bytes = Files.host ? Files.host.readFileSync(path) : null;
@@ -187,31 +204,15 @@ mergeInto(LibraryManager.library, {
   },
   fd_read__deps: ['$Files'],
   fd_read: function(fd, iov, iovcnt, pnum) {
-    try {
-      var e = Files.entry(fd), total = 0;
-      for (var i = 0; i < iovcnt; i++, iov += {{{ C_STRUCTS.iovec.__size__ }}}) {
-        var ptr = {{{ makeGetValue('iov', C_STRUCTS.iovec.iov_base, 'i32') }}};
-        var len = {{{ makeGetValue('iov', C_STRUCTS.iovec.iov_len, 'i32') }}};
-        var n = Files.read(e, HEAPU8.subarray(ptr, ptr + len));
-        total += n;
-        if (n < len) break;
-      }
-      {{{ makeSetValue('pnum', 0, 'total', 'i32') }}};
-      return 0;
-    } catch (e) { return -Files.fail(e); }
+    return Files.transfer(fd, iov, iovcnt, pnum, function(e, ptr, len) {
+      return Files.read(e, HEAPU8.subarray(ptr, ptr + len));
+    });
   },
   fd_write__deps: ['$Files'],
   fd_write: function(fd, iov, iovcnt, pnum) {
-    try {
-      var e = Files.entry(fd), total = 0;
-      for (var i = 0; i < iovcnt; i++, iov += {{{ C_STRUCTS.iovec.__size__ }}}) {
-        var ptr = {{{ makeGetValue('iov', C_STRUCTS.iovec.iov_base, 'i32') }}};
-        var len = {{{ makeGetValue('iov', C_STRUCTS.iovec.iov_len, 'i32') }}};
-        total += Files.write(e, HEAPU8.slice(ptr, ptr + len));
-      }
-      {{{ makeSetValue('pnum', 0, 'total', 'i32') }}};
-      return 0;
-    } catch (e) { return -Files.fail(e); }
+    return Files.transfer(fd, iov, iovcnt, pnum, function(e, ptr, len) {
+      return Files.write(e, HEAPU8.slice(ptr, ptr + len));
+    });
   },
   fd_seek__deps: ['$Files'],
   fd_seek: function(fd, {{{ defineI64Param('offset') }}}, whence, newOffset) {
