@@ -2,21 +2,36 @@
 //   first frame after navigation (median of 5 fresh profiles), the page's
 //   main-thread CPU while the main menu sits idle for 10 s, and how far the
 //   wall clock runs behind the magazine's nominal waits through the intro.
+//   Beside the first frame, the same browser's floor: when a page of one
+//   canvas and one inline script runs that script (served the same way,
+//   runs interleaved), as the machine's load moves both.
 //   node bench/web_page.mjs SITE_DIR
 import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { launch, pressKey } from '../tests/web/cdp.mjs';
 
 const site = process.argv[2] || 'build-web/site';
-const port = await new Promise((resolve) => {
+const freePort = () => new Promise((resolve) => {
   const probe = createServer().listen(0, '127.0.0.1', () => {
     const p = probe.address().port;
     probe.close(() => resolve(p));
   });
 });
-const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '--directory', site],
-  { stdio: 'ignore' });
-const url = `http://127.0.0.1:${port}/index.html`;
+const serve = async (dir) => {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '--directory', dir],
+    { stdio: 'ignore' });
+  return { server, url: `http://127.0.0.1:${port}/index.html` };
+};
+const floorDir = mkdtempSync(join(tmpdir(), 'glimmox-floor-'));
+writeFileSync(join(floorDir, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
+<style>html, body { margin: 0; background: #000; } canvas { display: block; }</style></head>
+<body><canvas width="720" height="400"></canvas><script>window.glimmox = {glimmoxWeb: {firstFrameMs: performance.now(),
+  sleeping: {untilKey: true}, events: [], drawPending: false}};</script></body></html>`);
+const [{ server, url }, floor] = [await serve(site), await serve(floorDir)];
 await new Promise((r) => setTimeout(r, 700));
 const SETTLED = `(() => { const w = window.glimmox && glimmox.glimmoxWeb;
   return !!(w && w.sleeping && w.sleeping.untilKey && !w.events.length && !w.drawPending); })()`;
@@ -30,14 +45,17 @@ async function page(address) {
 }
 
 try {
-  const firsts = [];
+  const firsts = [], floors = [];
   for (let i = 0; i < 5; i++) {
-    const browser = await page(url);
-    firsts.push(await browser.evaluate('glimmox.glimmoxWeb.firstFrameMs'));
-    await browser.close();
+    for (const [address, into] of [[url, firsts], [floor.url, floors]]) {
+      const browser = await page(address);
+      into.push(await browser.evaluate('glimmox.glimmoxWeb.firstFrameMs'));
+      await browser.close();
+    }
   }
-  firsts.sort((a, b) => a - b);
-  console.log(`first frame after navigation: median ${firsts[2].toFixed(1)} ms (runs: ${firsts.map((f) => f.toFixed(1)).join(', ')})`);
+  const runs = (list) => list.sort((a, b) => a - b).map((f) => f.toFixed(1)).join(', ');
+  console.log(`first frame after navigation: median ${firsts.sort((a, b) => a - b)[2].toFixed(1)} ms (runs: ${runs(firsts)}); ` +
+    `the same browser's floor, a page's one inline script: median ${floors.sort((a, b) => a - b)[2].toFixed(1)} ms (${runs(floors)})`);
 
   // The intro's waits against the wall clock, from the page's own trace.
   const browser = await page(`${url}?arg=--trace%3D/trace.txt&arg=/NS`);
@@ -74,4 +92,6 @@ try {
   console.log(`intro (${(nominal - Number(lines[start][0])).toFixed(0)} ms of waits): the wall clock behind the nominal waits by ${lastWait.late} ms at the last wait, at most ${worst} ms (trace resolution 1 ms)`);
 } finally {
   server.kill();
+  floor.server.kill();
+  rmSync(floorDir, { recursive: true, force: true });
 }
