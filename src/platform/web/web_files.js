@@ -3,7 +3,7 @@
 // files live in memory, a flat table under "/" where the page puts the data
 // files and a run's reports go; under node they are the machine's own, so a
 // test names them as for the native program. Only the calls the program
-// makes are here; the rest report ENOSYS.
+// makes are here; links and directory listings it never asks for.
 mergeInto(LibraryManager.library, {
   $Files__postset: "Files.start(); Module['FS'] = {readFile: Files.readFile, writeFile: Files.writeFile};",
   $Files: {
