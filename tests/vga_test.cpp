@@ -106,9 +106,9 @@ TEST_F(VgaTest, RowsOfOneColourShowWhatTheirCellsHold) {
         const char* name;
         uint8_t code, attr;
         bool blinkVisible;
-        int cursorColumn;      // 0: none
-        int oddColumn;         // 1-based cell given red paper; 0: none
-        uint32_t paper, ink;   // what cells other than the cursor's and the odd one show
+        int cursorColumn;     // 0: none
+        int oddColumn;        // 1-based cell given red paper; 0: none
+        uint32_t paper, ink;  // what cells other than the cursor's and the odd one show
     };
     const Case cases[] = {
         {"blank", ' ', 0x17, true, 0, 0, BLUE, BLUE},

@@ -62,7 +62,8 @@ bool BlankGlyph(const uint8_t* glyph) {
 // cursor), and which: such a row, as most of a fresh or sparse screen, is
 // one pixel line repeated.
 bool UniformRow(const CellView& view, const std::array<uint32_t, 16>& colours, int row, uint32_t& colour) {
-    if (row + 1 == view.cursorRow && view.cursorColumn >= 1 && view.cursorColumn <= SCREEN_COLUMNS) return false;
+    if (row + 1 == view.cursorRow && view.cursorColumn >= 1 && view.cursorColumn <= SCREEN_COLUMNS)
+        return false;
     const uint8_t* cells = view.cells + row * ROW_BYTES;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
         const uint8_t code = cells[column * 2], attr = cells[column * 2 + 1];
