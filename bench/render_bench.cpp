@@ -28,6 +28,22 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
 
+// A sparse screen, as the menus and the reader's margins are: one line of
+// text in every fifth row, the rest blank.
+void BM_RenderSparseFrame(benchmark::State& state) {
+    pc::TextDevice device;
+    pc::SetTextMode(device);
+    for (int row = 0; row < pc::SCREEN_ROWS; row += 5)
+        for (int column = 10; column < 70; ++column)
+            device.cells[row * pc::ROW_BYTES + column * 2] = 'A' + column % 26;
+    std::vector<uint32_t> pixels;
+    for (auto _ : state) {
+        pc::RenderDevice(device, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_RenderSparseFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

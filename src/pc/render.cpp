@@ -33,10 +33,6 @@ void DrawCell(const CellView& view, const std::array<uint32_t, 16>& colours, int
     for (int line = 0; line < GLYPH_HEIGHT; ++line, out += stride) {
         unsigned bits = hidden ? 0 : glyph[line];
         if (cursorHere && line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE) bits = 0xFF;
-        if (bits == 0 || fg == bg) {  // one colour across: most of any screen
-            std::fill_n(out, view.cellWidth, bits ? fg : bg);
-            continue;
-        }
         for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? fg : bg;
         if (view.cellWidth == 9) {
             const bool ninth = (cursorHere && line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE) ||
