@@ -33,14 +33,40 @@
     var started = new Promise(function(resolve) { setTimeout(resolve); });
     (window.glimmoxDataFiles || []).forEach(function(name) {
       arriving[name] = started.then(function() { return fetch(name); })
-        .then(function(r) { return r.ok ? r.arrayBuffer() : null; })
+        .then(function(r) { return r.ok ? readCounting(r) : null; })
         .catch(function() { return null; })
         .then(function(bytes) {
-          if (bytes) Module['FS'].writeFile('/' + name, new Uint8Array(bytes));
+          if (bytes) Module['FS'].writeFile('/' + name, bytes);
           delete arriving[name];
+          showLoading();
         });
     });
+    showLoading();
   });
+  // A small bar beside the controls while the data files come in.
+  var loading = {expected: 0, got: 0};
+  function showLoading() {
+    var pending = Object.keys(arriving).length > 0;
+    $('loading').hidden = !pending;
+    $('loaded').value = loading.expected ? Math.min(1, loading.got / loading.expected) : 0;
+  }
+  function readCounting(response) {
+    loading.expected += Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function(b) { return new Uint8Array(b); });
+    var reader = response.body.getReader(), parts = [], size = 0;
+    return reader.read().then(function step(chunk) {
+      if (chunk.done) {
+        var bytes = new Uint8Array(size), at = 0;
+        parts.forEach(function(part) { bytes.set(part, at); at += part.length; });
+        return bytes;
+      }
+      parts.push(chunk.value);
+      size += chunk.value.length;
+      loading.got += chunk.value.length;
+      showLoading();
+      return reader.read().then(step);
+    });
+  }
   Module['printErr'] = function(text) {
     problems.push(text);
     console.warn(text);

@@ -117,15 +117,19 @@ export async function checkLateData(t, keys) {
   await t.browser.waitFor('glimmox.glimmoxWeb.awaiting === "GLIMMOX1.DAT"', 30000, 'the wait for the article file');
   await new Promise((r) => setTimeout(r, 200));
   const stillWaiting = await t.browser.evaluate('glimmox.glimmoxWeb.awaiting === "GLIMMOX1.DAT"');
+  const barWhileWaiting = await t.browser.evaluate('!document.getElementById("loading").hidden');
   await t.browser.evaluate('releaseArticles()');
   await t.browser.waitFor(t.settled, 30000, 'the article');
+  const barAfter = await t.browser.evaluate('!document.getElementById("loading").hidden');
   const frame = await t.frameOf(t.browser);
   const path = join(t.work, 'late-data.png');
   const run = runNative(t.native, [`--keys=${keys}`, `--screenshot=${path}`]);
   if (run.status !== 0) throw new Error(`native run with --keys=${keys}: status ${run.status} ${run.stderr}`);
   const differ = t.differingPixels(frame, t.readPng(readFileSync(path)));
-  t.check(stillWaiting && differ === 0, `the article file arriving late (--keys=${keys}): the magazine ` +
-    `${stillWaiting ? 'waited for it' : 'did not wait for it'}, then ${differ} pixels differ from the native run`);
+  t.check(stillWaiting && barWhileWaiting && !barAfter && differ === 0, `the article file arriving late ` +
+    `(--keys=${keys}): the magazine ${stillWaiting ? 'waited for it' : 'did not wait for it'}, the loading bar ` +
+    `${barWhileWaiting ? 'showed' : 'did not show'} meanwhile and ${barAfter ? 'stayed' : 'went'} after, then ` +
+    `${differ} pixels differ from the native run`);
 }
 
 // The article file missing from the site (its fetch answered 404 in the
