@@ -53,9 +53,12 @@ try {
       await browser.close();
     }
   }
-  const runs = (list) => list.sort((a, b) => a - b).map((f) => f.toFixed(1)).join(', ');
-  console.log(`first frame after navigation: median ${firsts.sort((a, b) => a - b)[2].toFixed(1)} ms (runs: ${runs(firsts)}); ` +
-    `the same browser's floor, a page's one inline script: median ${floors.sort((a, b) => a - b)[2].toFixed(1)} ms (${runs(floors)})`);
+  const summary = (list) => {
+    list.sort((a, b) => a - b);
+    return `median ${list[2].toFixed(1)} ms (runs: ${list.map((f) => f.toFixed(1)).join(', ')})`;
+  };
+  console.log(`first frame after navigation: ${summary(firsts)}; ` +
+    `the same browser's floor, a page's one inline script: ${summary(floors)}`);
 
   // The intro's waits against the wall clock, from the page's own trace.
   const browser = await page(`${url}?arg=--trace%3D/trace.txt&arg=/NS`);
