@@ -29,7 +29,7 @@ sleep 6
 pid=$(find_pid "display=terminal $keys")
 echo "terminal, gallery viewer idle: $(measure "$pid")"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 DISPLAY=":$(head -1 "$work/display")" "$program" --display=window $keys >/dev/null 2>&1 &

@@ -35,8 +35,8 @@ XServer StartXvfb(int width, int height) {
         dup2(null, 1);
         dup2(null, 2);
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               nullptr);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", screen.c_str(), "-nolisten",
+               "tcp", nullptr);
         _exit(127);
     }
     close(fds[1]);
