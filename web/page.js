@@ -83,9 +83,8 @@
   // The keys the magazine reads, for a touch screen: each types its key as
   // the keyboard would.
   var TOUCH_KEYS = [['y', 'KeyY', 'y'], ['n', 'KeyN', 'n'], ['Up', 'ArrowUp', 'ArrowUp'],
-    ['PgUp', 'PageUp', 'PageUp'], ['Home', 'Home', 'Home'], ['Enter', 'Enter', 'Enter'],
-    ['Esc', 'Escape', 'Escape'], ['Down', 'ArrowDown', 'ArrowDown'], ['PgDn', 'PageDown', 'PageDown'],
-    ['End', 'End', 'End']];
+    ['Down', 'ArrowDown', 'ArrowDown'], ['PgUp', 'PageUp', 'PageUp'], ['PgDn', 'PageDown', 'PageDown'],
+    ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['Enter', 'Enter', 'Enter'], ['Esc', 'Escape', 'Escape']];
   function makeTouchKeys() {
     if (document.documentElement.className.indexOf('touch') < 0) return;
     TOUCH_KEYS.forEach(function(k) {
@@ -114,9 +113,15 @@
       $('screen').focus();
     });
   };
+  // Each announcement is a line added to the live region (a quick run of
+  // scrolls is read in full); the oldest go.
   Module['onWords'] = function(label, said) {
     $('screen').setAttribute('aria-label', label || 'glimmox');
-    if (said) $('said').textContent = said;
+    if (!said) return;
+    var line = document.createElement('p');
+    line.textContent = said;
+    $('said').appendChild(line);
+    while ($('said').childNodes.length > 4) $('said').removeChild($('said').firstChild);
   };
   // The address names the keys typed so far; no history entry per key.
   Module['onLink'] = function(keys) {
@@ -130,6 +135,7 @@
     if (text !== null) $('help').textContent = text;
   };
   Module['onEnd'] = function(text) {
+    $('help').hidden = true;
     $('again').hidden = false;
     $('ending').hidden = problems.length === 0;
     $('ending').textContent = problems.join('\n') + '\n\n' + text;

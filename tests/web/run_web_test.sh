@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One of the browser edition's tests, after bringing the web build up to
 # date with the native build it is compared against:
-#   tests/web/run_web_test.sh equivalence|page NATIVE_BUILD_DIR
+#   tests/web/run_web_test.sh equivalence|page|firefox NATIVE_BUILD_DIR
 # Status 77 (skipped) when emscripten or the wasm libxmp (scripts/web-deps)
-# is missing, or for the page test when there is no Chromium.
+# is missing, or for a page test when there is no such browser.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 what=$1
@@ -15,6 +15,10 @@ if ! command -v em++ >/dev/null || [ ! -f "$web/deps/prefix/lib/libxmp.a" ]; the
 fi
 if [ "$what" = page ] && [ ! -x "${CHROMIUM:-/usr/bin/chromium}" ]; then
   echo "no Chromium: skipped"
+  exit 77
+fi
+if [ "$what" = firefox ] && [ ! -x "${FIREFOX:-/usr/bin/firefox-esr}" ]; then
+  echo "no Firefox: skipped"
   exit 77
 fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -29,5 +33,6 @@ fi
 case "$what" in
   equivalence) exec node tests/web/equivalence.mjs "$native/glimmox" "$web/site" ;;
   page) exec node tests/web/page_test.mjs "$native/glimmox" "$web/site" ;;
-  *) echo "usage: $0 equivalence|page NATIVE_BUILD_DIR" >&2; exit 2 ;;
+  firefox) exec node tests/web/firefox_test.mjs "$native/glimmox" "$web/site" ;;
+  *) echo "usage: $0 equivalence|page|firefox NATIVE_BUILD_DIR" >&2; exit 2 ;;
 esac

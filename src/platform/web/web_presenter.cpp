@@ -217,10 +217,11 @@ void DoHostAction(Machine& m, WebState& s, HostAction action) {
 
 void OnKey(Machine& m, WebState& s, const char* code, const char* key, unsigned modifiers) {
     const auto pressed = BrowserKey(code, key, modifiers);
-    if (s.helpShown) {  // the key that closes the help does nothing else
+    if (s.helpShown) {  // the key that closes the help does nothing else, but a break breaks
         if (!pressed) return;
         s.helpShown = false;
         glimmox_web_action(WEB_HIDE_HELP, "");
+        if (pressed->isBreak) DeliverKey(*pressed);
         return;
     }
     if (!pressed) return;
