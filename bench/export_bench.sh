@@ -19,7 +19,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # Each run: one export (its summary line names the gallery PNG step's CPU
 # seconds), then ansilove once on each of its .bin files, one process per
 # file, CPU (user + system); runs alternate so both see the same load.
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   rm -rf "$work/out"
   /usr/bin/time -f "%e %U %S" -o "$work/time" "$program" --export="$work/out" >"$work/summary"
   sed -n 's/.*gallery PNGs \([0-9.]*\) s.*/\1/p' "$work/summary" >>"$work/png_cpu"
