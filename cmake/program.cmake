@@ -18,7 +18,7 @@ target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION
   GLIMMOX_DATA_DIR="${CMAKE_INSTALL_PREFIX}/${GLIMMOX_INSTALL_DATA_DIR}"
   GLIMMOX_RELATIVE_DATA_DIR="${GLIMMOX_RELATIVE_DATA_DIR}")
 
-set(MAGAZINE_FOLDERS assets display session music ending menus viewers sections shell)
+set(MAGAZINE_FOLDERS assets display session menus music ending viewers sections shell)
 set(MAGAZINE_SOURCES)
 foreach(folder ${MAGAZINE_FOLDERS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
