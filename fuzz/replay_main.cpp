@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s: cannot read\n", path.c_str());
                 return 1;
             }
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
             std::fflush(stdout);  // the last input named is the one that crashed
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
