@@ -21,12 +21,14 @@ MARKER = "# --- order list and patterns: written by compose.py"
 ROWS = 64
 BAR = 16
 CHANNELS = 8
+LEVEL = 0.92  # every volume below is scaled by this, to leave the loudest bars headroom
 KICK, SNARE, BASS, ARP, PAD, LEAD, ECHO, BELLS = range(CHANNELS)
 
 # instruments, numbered as in HEADER
 I_KICK, I_SNARE, I_HAT, I_OHAT, I_CRASH, I_TOM, I_BASS, I_ARP, I_PAD, I_LEAD, I_KEYS, I_BELL = range(1, 13)
 
 NAMES = ["C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"]
+CHORD_NAMES = ["C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"]
 PITCH = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 
@@ -59,7 +61,7 @@ class Chord:
         root = (pitch_class(root_name) + shift) % 12
         third, fifth = QUALITY[quality]
         tones = [root, (root + third) % 12, (root + fifth) % 12]
-        self.symbol = symbol
+        self.symbol = CHORD_NAMES[root] + quality + ("/" + CHORD_NAMES[(pitch_class(over) + shift) % 12] if over else "")
         self.root = root
         self.tones = tones
         self.bass = (pitch_class(over) + shift) % 12 if over else root
@@ -96,7 +98,7 @@ class Pattern:
         if note is not None:
             cell[0], cell[1] = note, ins
         if vol is not None:
-            cell[2] = max(0, min(64, int(round(vol))))
+            cell[2] = max(0, min(64, int(round(vol * LEVEL))))
         if fx is not None:
             cell[3] = fx
         self.cells[row][channel] = cell
@@ -214,6 +216,24 @@ def melody(p, channel, line, ins, vol, start=0, shift=0, vibrato=True, echo=None
                 p.put(ECHO, r + delay, cell[0], cell[1], echo_vol)
             elif cell[3] and r + delay < ROWS:
                 p.put(ECHO, r + delay, fx=cell[3])
+
+
+def twin(p, chords, key, vol):
+    """The lead doubled a third below on the echo channel: a tone of the bar's
+    chord where one lies three or four semitones down, else one of the key's."""
+    scale = {(key + step) % 12 for step in (0, 2, 3, 5, 7, 8, 10)}  # natural minor
+    for row in range(ROWS):
+        cell = p.cells[row][LEAD]
+        if not cell:
+            continue
+        note, ins, _, fx = cell
+        if note is None or note == "cut":
+            p.put(ECHO, row, note, ins, fx=fx)
+            continue
+        tones = set(chords[row // BAR].tones)
+        below = [n for n in (note - 3, note - 4) if n % 12 in tones]
+        below += [n for n in (note - 3, note - 4) if n % 12 in scale]
+        p.put(ECHO, row, (below or [note - 3])[0], ins, vol, fx)
 
 
 KIT = {
@@ -471,7 +491,11 @@ def build_patterns():
             arp(p, c, 30, "eighths" if round_ == 0 else "sixteenths")
             bass(p, c, 48, "drive")
             groove(p, 4, "climax", 1.08, last="fill2" if which else None)
-            melody(p, LEAD, bars(line, 4 * which), I_LEAD, 52, shift=2, echo=(3, 26))
+            if round_ == 0:
+                melody(p, LEAD, bars(line, 4 * which), I_LEAD, 52, shift=2, echo=(3, 26))
+            else:  # the second time round, twin leads
+                melody(p, LEAD, bars(line, 4 * which), I_LEAD, 50, shift=2)
+                twin(p, c, pitch_class("E"), 34)
             bell_answer(p, c, 30)
 
     # solo over the verse's chords in E minor, then home to D minor
