@@ -18,7 +18,7 @@ target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION
   GLIMMOX_DATA_DIR="${CMAKE_INSTALL_PREFIX}/${GLIMMOX_INSTALL_DATA_DIR}"
   GLIMMOX_RELATIVE_DATA_DIR="${GLIMMOX_RELATIVE_DATA_DIR}")
 
-set(MAGAZINE_FOLDERS assets display session music ending menus viewers sections shell)
+set(MAGAZINE_FOLDERS assets display session menus music ending viewers sections shell)
 set(MAGAZINE_SOURCES)
 foreach(folder ${MAGAZINE_FOLDERS})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -31,12 +31,14 @@ target_link_libraries(glimmox_magazine PUBLIC glimmox_pc)
 # Ogg Vorbis, MANIFEST). The issue's date is kept with the content.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 file(STRINGS ${CMAKE_SOURCE_DIR}/content/issue.txt GLIMMOX_ISSUE_DATE REGEX "^date [0-9]+$")
 string(REGEX REPLACE "^date " "" GLIMMOX_ISSUE_DATE "${GLIMMOX_ISSUE_DATE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/issue.txt)
 file(GLOB EXPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/export/*.cpp)
 add_library(glimmox_export STATIC ${EXPORT_SOURCES})
-target_link_libraries(glimmox_export PUBLIC glimmox_magazine glimmox_pc PRIVATE PkgConfig::VORBISENC PkgConfig::NETTLE)
+target_link_libraries(glimmox_export PUBLIC glimmox_magazine glimmox_pc PRIVATE PkgConfig::VORBISENC PkgConfig::NETTLE
+  PkgConfig::LIBDEFLATE)
 target_compile_definitions(glimmox_export PRIVATE GLIMMOX_ISSUE_DATE="${GLIMMOX_ISSUE_DATE}")
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
