@@ -76,7 +76,7 @@ class HostPolicy : public testing_support::MachineTest {
         if (m.breakRequested) return Outcome::BREAK;
         if (!m.keys.empty()) return Outcome::MAGAZINE;
         if (!done.empty())
-            return done[0] == "full screen" ? Outcome::FULL_SCREEN
+            return done[0] == "full screen"  ? Outcome::FULL_SCREEN
                    : done[0] == "screenshot" ? Outcome::SCREENSHOT
                                              : Outcome::COPY;
         if (!overlay.notice.empty()) return Outcome::MUTE;
@@ -161,7 +161,8 @@ TEST(HostKeyHelp, EachPlatformsHelpListsItsOwnKeys) {
     for (const HostPlatform p : PLATFORMS)
         for (const std::string& line : pc::HostHelpLines(p)) EXPECT_LE(line.size(), 76u) << line;
     EXPECT_EQ(pc::HostKeysHelp().find("copy the screen's text (window)"),
-              pc::HostKeysHelp().rfind("copy the screen's text")) << "the page's Ctrl+C is not the program's";
+              pc::HostKeysHelp().rfind("copy the screen's text"))
+        << "the page's Ctrl+C is not the program's";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "pc/host_policy.h"
 
-#include "pc/screen_print.h"
 #include "pc/machine.h"
+#include "pc/screen_print.h"
 #include "pc/sound_device.h"
 
 namespace pc {
