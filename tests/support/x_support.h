@@ -95,8 +95,8 @@ Picture HeadlessFrame(const std::vector<std::string>& arguments);
 class WindowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap installs it)";
+        GLIMMOX_NEED_TOOL("Xvfb");
+        GLIMMOX_NEED_TOOL("xdotool");
         dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         x = StartXvfb(1600, 1200);  // the window opens at 1440 x 1080
         ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";

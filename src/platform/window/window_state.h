@@ -82,11 +82,12 @@ struct WindowState {
     int64_t lastChangeNs = 0;  // the last present that showed more than a cursor blink
     PictureRect picture;
     Scaler scaler;
-    std::vector<uint32_t> frame;
+    std::vector<uint8_t> numbers;  // the adapter's frame as text colour numbers
     ShownFrame shown;
     uint64_t presentedVersion = 0;
     int64_t originNs = 0;
     int64_t lastPresentNs = 0;
+    int64_t heldUntilNs = 0;  // a frame too large for the wait it fell in waits for its end
     int64_t refreshNs = 1'000'000'000LL / 60;
     double nsPerPixel = 3.0;
     bool closing = false;
