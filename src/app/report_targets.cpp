@@ -107,8 +107,8 @@ bool CheckReportTargets(const pc::HostOptions& options, std::string& error) {
         }
         for (const auto& [other, earlier] : seen)
             if (SameTarget(target, earlier)) {
-                error = "glimmox: " + std::string(option) + " and " + other + " name the same file (" + *path +
-                        "): one report would be lost";
+                error = "glimmox: " + std::string(option) + " and " + other + " name the same file (" +
+                        *path + "): one report would be lost";
                 return false;
             }
         seen.emplace_back(option, target);
