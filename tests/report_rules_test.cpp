@@ -28,7 +28,8 @@ struct Outcome {
 Outcome Glimmox(const std::string& dir, const std::string& options, const std::string& before = "") {
     int status = -1;
     Shell("cd " + ShellQuoted(dir) + " && " + before + " timeout -k 5 60 " + ShellQuoted(ProgramPath()) +
-              " --display=headless --keys=n,Down,Enter /NS " + options + " 2>err.txt </dev/null; echo $? >status",
+              " --display=headless --keys=n,Down,Enter /NS " + options +
+              " 2>err.txt </dev/null; echo $? >status",
           &status);
     return {std::stoi(ReadFile(dir + "/status")), ReadFile(dir + "/err.txt")};
 }
@@ -49,7 +50,8 @@ TEST(ReportRules, WhatCanBeKnownBeforeTheRunIsRefusedWithStatusTwo) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"a link to a missing folder", "ln -s /nonexistent/x bad.lnk", "bad.lnk", "No such file or directory"},
+        {"a link to a missing folder", "ln -s /nonexistent/x bad.lnk", "bad.lnk",
+         "No such file or directory"},
         {"a link to itself", "ln -s lp lp", "lp", "Too many levels of symbolic links"},
         {"a name too long", "true", std::string(300, 'a'), "File name too long"},
         {"a closed descriptor", "true", "/dev/fd/9", "Bad file descriptor"},
@@ -63,7 +65,8 @@ TEST(ReportRules, WhatCanBeKnownBeforeTheRunIsRefusedWithStatusTwo) {
             const Outcome run = Glimmox(dir, std::string(option) + "=" + c.target);
             EXPECT_EQ(run.status, 2) << option << ", " << c.what << ": " << run.err;
             EXPECT_EQ(Lines(run.err), 1u) << option << ", " << c.what << ": " << run.err;
-            EXPECT_NE(run.err.find(c.reason), std::string::npos) << option << ", " << c.what << ": " << run.err;
+            EXPECT_NE(run.err.find(c.reason), std::string::npos)
+                << option << ", " << c.what << ": " << run.err;
             EXPECT_EQ(EntriesIn(dir), before + 2) << "only err.txt and status: " << c.what;
         }
     }
@@ -145,11 +148,12 @@ TEST(ReportRules, AnEndingSignalEndsTheWaitForAFifosReader) {
             int ignored = -1;
             // No reader ever comes: only the signal can end the run. Job
             // control on, so the background job's SIGINT is not ignored.
-            const std::string out =
-                Shell("cd " + ShellQuoted(dir) + " && bash -c " + ShellQuoted("set -m; " + ShellQuoted(ProgramPath()) +
-                          " --display=headless --keys=n /NS " + option + "=ff 2>/dev/null & pid=$!; sleep 0.5; kill -" +
-                          signal + " $pid; wait $pid; echo $?"),
-                      &ignored);
+            const std::string out = Shell("cd " + ShellQuoted(dir) + " && bash -c " +
+                                              ShellQuoted("set -m; " + ShellQuoted(ProgramPath()) +
+                                                          " --display=headless --keys=n /NS " + option +
+                                                          "=ff 2>/dev/null & pid=$!; sleep 0.5; kill -" +
+                                                          signal + " $pid; wait $pid; echo $?"),
+                                          &ignored);
             EXPECT_EQ(std::stoi(out), status) << option << " " << signal;
         }
     }
@@ -158,8 +162,9 @@ TEST(ReportRules, AnEndingSignalEndsTheWaitForAFifosReader) {
 TEST(ReportRules, AFifoIsWrittenOnceItsReaderComes) {
     const std::string dir = MakeTempDir("fiforead");
     ASSERT_EQ(mkfifo((dir + "/ff").c_str(), 0600), 0);
-    const std::string out = Shell("cd " + ShellQuoted(dir) + " && (cat ff > got & " + ShellQuoted(ProgramPath()) +
-                                  " --display=headless --keys=n /NS --dump=ff; echo $?; wait)");
+    const std::string out =
+        Shell("cd " + ShellQuoted(dir) + " && (cat ff > got & " + ShellQuoted(ProgramPath()) +
+              " --display=headless --keys=n /NS --dump=ff; echo $?; wait)");
     EXPECT_EQ(out, "0\n");
     EXPECT_EQ(ReadFile(dir + "/got").substr(0, 7), "{\"end\":");
 }
@@ -167,16 +172,19 @@ TEST(ReportRules, AFifoIsWrittenOnceItsReaderComes) {
 TEST(ReportRules, AnIgnoredHangupStaysIgnored) {
     const std::string dir = MakeTempDir("nohup");
     ASSERT_EQ(mkfifo((dir + "/ff").c_str(), 0600), 0);
-    const std::string out = Shell("cd " + ShellQuoted(dir) + " && (trap '' HUP; " + ShellQuoted(ProgramPath()) +
-                                  " --display=headless --keys=n /NS --trace=ff 2>/dev/null & pid=$!; sleep 0.3; "
-                                  "kill -HUP $pid; sleep 0.5; kill -0 $pid && echo alive; kill -TERM $pid; "
-                                  "wait $pid; echo $?)");
+    const std::string out =
+        Shell("cd " + ShellQuoted(dir) + " && (trap '' HUP; " + ShellQuoted(ProgramPath()) +
+              " --display=headless --keys=n /NS --trace=ff 2>/dev/null & pid=$!; sleep 0.3; "
+              "kill -HUP $pid; sleep 0.5; kill -0 $pid && echo alive; kill -TERM $pid; "
+              "wait $pid; echo $?)");
     EXPECT_EQ(out, "alive\n143\n");
 }
 
 TEST(ReportRules, MessagesEscapeControlAndFormatCharacters) {
     const std::string dir = MakeTempDir("escapes");
-    for (const std::string target : {"/nonexistent/\x1b[2Jx\a", "/nonexistent/abc\xe2\x80\xae" "gnp.exe"}) {
+    for (const std::string target : {"/nonexistent/\x1b[2Jx\a",
+                                     "/nonexistent/abc\xe2\x80\xae"
+                                     "gnp.exe"}) {
         const Outcome run = Glimmox(dir, "--dump=" + ShellQuoted(target));
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err.find_first_of("\x1b\a"), std::string::npos) << run.err;
@@ -202,7 +210,8 @@ TEST(ReportRules, TypedAheadKeysAreBoundedInAll) {
     for (int i = 0; i < 11; ++i) options += " --keys=a*1000000";
     int status = -1;
     const std::string err =
-        Shell("ulimit -v 2000000; " + ShellQuoted(ProgramPath()) + " --display=headless" + options + " 2>&1", &status);
+        Shell("ulimit -v 2000000; " + ShellQuoted(ProgramPath()) + " --display=headless" + options + " 2>&1",
+              &status);
     EXPECT_EQ(status, 2) << err;
     EXPECT_NE(err.find("more than 10000000 keys in all"), std::string::npos) << err;
 }
