@@ -21,12 +21,14 @@ MARKER = "# --- order list and patterns: written by compose.py"
 ROWS = 64
 BAR = 16
 CHANNELS = 8
+LEVEL = 0.92  # every volume below is scaled by this, to leave the loudest bars headroom
 KICK, SNARE, BASS, ARP, PAD, LEAD, ECHO, BELLS = range(CHANNELS)
 
 # instruments, numbered as in HEADER
 I_KICK, I_SNARE, I_HAT, I_OHAT, I_CRASH, I_TOM, I_BASS, I_ARP, I_PAD, I_LEAD, I_KEYS, I_BELL = range(1, 13)
 
 NAMES = ["C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"]
+CHORD_NAMES = ["C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"]
 PITCH = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
 
@@ -59,7 +61,7 @@ class Chord:
         root = (pitch_class(root_name) + shift) % 12
         third, fifth = QUALITY[quality]
         tones = [root, (root + third) % 12, (root + fifth) % 12]
-        self.symbol = symbol
+        self.symbol = CHORD_NAMES[root] + quality + ("/" + CHORD_NAMES[(pitch_class(over) + shift) % 12] if over else "")
         self.root = root
         self.tones = tones
         self.bass = (pitch_class(over) + shift) % 12 if over else root
@@ -96,7 +98,7 @@ class Pattern:
         if note is not None:
             cell[0], cell[1] = note, ins
         if vol is not None:
-            cell[2] = max(0, min(64, int(round(vol))))
+            cell[2] = max(0, min(64, int(round(vol * LEVEL))))
         if fx is not None:
             cell[3] = fx
         self.cells[row][channel] = cell
@@ -216,11 +218,29 @@ def melody(p, channel, line, ins, vol, start=0, shift=0, vibrato=True, echo=None
                 p.put(ECHO, r + delay, fx=cell[3])
 
 
+def twin(p, chords, key, vol):
+    """The lead doubled a third below on the echo channel: a tone of the bar's
+    chord where one lies three or four semitones down, else one of the key's."""
+    scale = {(key + step) % 12 for step in (0, 2, 3, 5, 7, 8, 10)}  # natural minor
+    for row in range(ROWS):
+        cell = p.cells[row][LEAD]
+        if not cell:
+            continue
+        note, ins, _, fx = cell
+        if note is None or note == "cut":
+            p.put(ECHO, row, note, ins, fx=fx)
+            continue
+        tones = set(chords[row // BAR].tones)
+        below = [n for n in (note - 3, note - 4) if n % 12 in tones]
+        below += [n for n in (note - 3, note - 4) if n % 12 in scale]
+        p.put(ECHO, row, (below or [note - 3])[0], ins, vol, fx)
+
+
 KIT = {
     # channel 1: kick and toms          channel 2: snare and hats
     "k": (KICK, 48, I_KICK, 54), "q": (KICK, 48, I_KICK, 38),
     "t": (KICK, 55, I_TOM, 46), "m": (KICK, 52, I_TOM, 46), "l": (KICK, 48, I_TOM, 48), "w": (KICK, 45, I_TOM, 50),
-    "s": (SNARE, 48, I_SNARE, 50), "g": (SNARE, 48, I_SNARE, 20), "r": (SNARE, 48, I_SNARE, 34),
+    "s": (SNARE, 48, I_SNARE, 58), "g": (SNARE, 48, I_SNARE, 20), "r": (SNARE, 48, I_SNARE, 40),
     "h": (SNARE, 48, I_HAT, 30), "x": (SNARE, 48, I_HAT, 20), "o": (SNARE, 48, I_OHAT, 28),
 }
 
@@ -232,6 +252,13 @@ def drums(p, bar, kick, snare, scale=1.0):
             if key in KIT:
                 channel, note, ins, vol = KIT[key]
                 p.put(channel, bar * BAR + offset, note, ins, vol * scale)
+
+
+def rest(p, row, *channels):
+    """Cuts the held notes of channels that fall silent (the lead's sample loops)."""
+    for channel in channels:
+        if not p.cells[row][channel]:
+            p.put(channel, row, "cut")
 
 
 def crash(p, row, vol=40):
@@ -271,7 +298,7 @@ def bell_answer(p, chords, vol, low=72):
 
 VERSE = "Dm F/C Gm/Bb A Dm Bb Eb A"
 CHORUS = "Bb C Dm F/A Gm Eb Bb/F A"
-DEEP = "Gm Dm/F Eb Bb/D Cm Gm/Bb Eb Asus"
+DEEP = "Gm Dm/F Eb Bb/D Cm Gm/Bb Eb A"
 RISE = "Bb C Dm F/A Gm Eb Bb B"
 
 VERSE_LINE = ("A4 - D5 - E5 F5 - E5 | C5 - - - - - A4 C5 | D5 - Bb4 - G4 - Bb4 C5 | C#5 - - - E5 - - - |"
@@ -283,7 +310,7 @@ HOOK = ("D6 - - C6 - - Bb5 - | C6 - - - E5 - G5 - | A5 - - G5 - - F5 - | A5 - - 
 HOOK2 = ("D6 - - C6 - - Bb5 C6 | C6 - - - E5 - G5 A5 | A5 - - G5 - - F5 G5 | A5 - - - C6 - D6 - |"
          "Bb5 - - A5 - - G5 A5 | G5 - - - Bb5 - Eb6 F6 | D6 - - C6 - - Bb5 D6 | C#6 - - - E6 - - - ")
 DEEP_LINE = ("Bb4 - - - D5 - - - | C5 - - - A4 - - - | G4 - - - Bb4 - Eb5 - | D5 - - - - - - - |"
-             "Eb5 - - - G5 - - - | F5 - - - D5 - - - | Eb5 - - - G5 - Bb5 - | A5 - - - E5 - C#5 - ")
+             "Eb5 - - - G5 - - - | F5 - - - D5 - - - | Eb5 - - - G5 - Bb5 - | A5 - - - E5 - D5 C#5")
 BELL_LINE = ("D6 - - - C6 - A5 - | Bb5 - - - F5 - D5 - | G5 - Bb5 - Eb6 - D6 - | C#6 - - - - - - - ")
 SOLO_LINE = ("E5:F#5 G5:B5 E6 - D6:B5 A5:G5 | F#5 - D5 - A5 - D6:C6 B5 | C6 - A5:G5 E5 - A5:B5 C6:E6 |"
              "D#6 - B5 - F#5 - A5 - | E6 - - D6 B5 - G5:A5 B5 | C6 - - B5 G5 - E5 - | F6 - - E6 C6 - A5 - |"
@@ -331,6 +358,7 @@ def build_patterns():
         arp(p, c, 24)
         bass(p, c, 30 + 6 * which, "offbeat")
         if which == 0:
+            rest(p, 0, LEAD, ECHO)  # after the loop, the outro's lead stops here
             groove(p, 4, "half", 0.85)
         else:
             groove(p, 4, "four", 0.9, last="roll")
@@ -343,11 +371,11 @@ def build_patterns():
         p = new("verse 1, %s half" % ("first", "second")[which], c)
         if which == 0:
             crash(p, 0, 36)
-        pad(p, c, 20)
-        arp(p, c, 22)
-        bass(p, c, 38, "drive")
-        groove(p, 4, "verse", last="fill" if which else None)
-        melody(p, LEAD, bars(VERSE_LINE, 4 * which), I_LEAD, 40, echo=(3, 18))
+        pad(p, c, 16)
+        arp(p, c, 17)
+        bass(p, c, 34, "drive")
+        groove(p, 4, "verse", 0.88, last="fill" if which else None)
+        melody(p, LEAD, bars(VERSE_LINE, 4 * which), I_LEAD, 38, echo=(3, 16))
 
     # chorus 1
     for which in (0, 1):
@@ -364,6 +392,7 @@ def build_patterns():
     for which in (0, 1):
         c = half(VERSE, 1)
         p = new("interlude, %s time" % ("first", "second")[which], c)
+        rest(p, 0, LEAD, ECHO)
         pad(p, c, 22)
         arp(p, c, 30, "gallop" if which == 0 else "sixteenths")
         bass(p, c, 36, "funk")
@@ -378,11 +407,11 @@ def build_patterns():
         p = new("verse 2, %s half" % ("first", "second")[which], c)
         if which == 0:
             crash(p, 0, 36)
-        pad(p, c, 20)
-        arp(p, c, 20, "gallop")
-        bass(p, c, 38, "funk")
-        groove(p, 4, "verse2", last="fill" if which else None)
-        melody(p, LEAD, bars(VERSE2_LINE, 4 * which), I_LEAD, 40, echo=(3, 18))
+        pad(p, c, 16)
+        arp(p, c, 17, "gallop")
+        bass(p, c, 35, "funk")
+        groove(p, 4, "verse2", 0.9, last="fill" if which else None)
+        melody(p, LEAD, bars(VERSE2_LINE, 4 * which), I_LEAD, 39, echo=(3, 17))
         if which == 1:
             bell_answer(p, c, 20)
 
@@ -418,7 +447,6 @@ def build_patterns():
     pad(p, c, 9)
     keys(p, c, 15)
     melody(p, LEAD, bars(DEEP_LINE, 4), I_LEAD, 20, echo=(6, 8))
-    p.put(PAD, 48, fx="J57")
     c = half(DEEP, 0)
     p = new("breakdown: a pulse under it", c)
     pad(p, c, 11)
@@ -431,6 +459,7 @@ def build_patterns():
     # the climb back: the kick returns, the snare doubles and doubles again
     c = half(RISE, 0)
     p = new("rise: the kick returns", c)
+    rest(p, 0, LEAD, ECHO)
     pad(p, c, 18, swell=6)
     arp(p, c, 14, "sixteenths", rise=14)
     bass(p, c, 32, "offbeat")
@@ -457,13 +486,17 @@ def build_patterns():
         for which in (0, 1):
             c = half(CHORUS, which, shift=2)
             p = new("climax %d, %s half" % (round_ + 1, ("first", "second")[which]), c)
-            crash(p, 0, 44)
-            pad(p, c, 30)
-            arp(p, c, 28, "eighths" if round_ == 0 else "sixteenths")
-            bass(p, c, 44, "drive")
-            groove(p, 4, "climax", last="fill2" if which else None)
-            melody(p, LEAD, bars(line, 4 * which), I_LEAD, 48, shift=2, echo=(3, 24))
-            bell_answer(p, c, 26)
+            crash(p, 0, 48)
+            pad(p, c, 34)
+            arp(p, c, 30, "eighths" if round_ == 0 else "sixteenths")
+            bass(p, c, 48, "drive")
+            groove(p, 4, "climax", 1.08, last="fill2" if which else None)
+            if round_ == 0:
+                melody(p, LEAD, bars(line, 4 * which), I_LEAD, 52, shift=2, echo=(3, 26))
+            else:  # the second time round, twin leads
+                melody(p, LEAD, bars(line, 4 * which), I_LEAD, 50, shift=2)
+                twin(p, c, pitch_class("E"), 34)
+            bell_answer(p, c, 30)
 
     # solo over the verse's chords in E minor, then home to D minor
     for which in (0, 1):

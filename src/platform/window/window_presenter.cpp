@@ -304,7 +304,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             XFlush(s.display);
             s.remapNs = now + REMAP_NS;
         }
-        if (s.overlay.kind == OverlayKind::NOTICE && now >= s.overlay.untilNs) CloseOverlay(s);
+        if (ExpireNotice(s.hostOverlay, now)) CloseOverlay(s);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
         const bool blinkTurn =

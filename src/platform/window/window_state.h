@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/host_policy.h"
 #include "pc/keys.h"
 #include "platform/window/window_frame.h"
 #include "platform/window/window_layout.h"
@@ -91,9 +92,10 @@ struct WindowState {
     double nsPerPixel = 3.0;
     bool closing = false;
     Typematic typematic;
-    std::bitset<256> keysDown;  // by X key code: a press of one of these is the system's repeat
-    Overlay overlay;
-    std::string titleNote;  // the last screenshot's name
+    std::bitset<256> keysDown;    // by X key code: a press of one of these is the system's repeat
+    pc::HostOverlay hostOverlay;  // the help and the notice as the host's policy has them
+    Overlay overlay;              // and as the window draws them
+    std::string titleNote;        // the last screenshot's name
     std::string clipboardText;
 };
 
