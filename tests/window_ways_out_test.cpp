@@ -28,7 +28,8 @@ class SilentDisplay {
         std::filesystem::create_directories("/tmp/.X11-unix");
         for (int n = 700; n < 800 && fd < 0; ++n) {
             const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (std::filesystem::exists(path) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            if (std::filesystem::exists(path) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
                 continue;
             const int s = socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
@@ -76,8 +77,8 @@ TEST_P(SilentDisplayTest, GivesUpAfterFiveSecondsWithOneLine) {
     ASSERT_FALSE(silent.display.empty()) << "no free display number for the silent socket";
     const std::string dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     const Tmux tmux =
-        StartTmux("cd " + dir + " && DISPLAY=" + silent.display + " " + ProgramPath() + " " + c.displayOption +
-                      " --keys=n,Esc --trace=t.txt /NS 2>err.txt; echo $? > status",
+        StartTmux("cd " + dir + " && DISPLAY=" + silent.display + " " + ProgramPath() + " " +
+                      c.displayOption + " --keys=n,Esc --trace=t.txt /NS 2>err.txt; echo $? > status",
                   100, 30);
     std::string status;
     EXPECT_TRUE(WaitUntil([&] { return !(status = ReadFile(dir + "/status")).empty(); }, 30s));
@@ -129,7 +130,8 @@ TEST_F(WindowConnections, AStillScreenLeavesNothingUnread) {
     EXPECT_TRUE(WaitUntil(
         [&] {
             unread = UnreadBytes(program.pid);
-            return unread.size() >= 2 && std::all_of(unread.begin(), unread.end(), [](long n) { return n == 0; });
+            return unread.size() >= 2 &&
+                   std::all_of(unread.begin(), unread.end(), [](long n) { return n == 0; });
         },
         3s))
         << "unread bytes on the program's sockets: " << ::testing::PrintToString(unread);
