@@ -24,8 +24,8 @@ CHANNELS = 8
 LEVEL = 0.92  # every volume below is scaled by this, to leave the loudest bars headroom
 KICK, SNARE, BASS, ARP, PAD, LEAD, ECHO, BELLS = range(CHANNELS)
 
-# instruments, numbered as in HEADER
-I_KICK, I_SNARE, I_HAT, I_OHAT, I_CRASH, I_TOM, I_BASS, I_ARP, I_PAD, I_LEAD, I_KEYS, I_BELL = range(1, 13)
+# instruments, numbered as in the song file
+I_KICK, I_SNARE, I_HAT, I_OHAT, I_CRASH, I_TOM, I_BASS, I_ARP, I_PAD, I_LEAD, I_SOLO, I_KEYS, I_BELL = range(1, 14)
 
 NAMES = ["C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"]
 CHORD_NAMES = ["C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"]
@@ -274,6 +274,7 @@ GROOVES = {
     "verse2": ("k..q..k...k..q..", "x.h.s.hgx.hgs.h."),
     "chorus": ("k...k...k...k.q.", "h.o.s.o.h.o.s.oh"),
     "climax": ("k...k..qk...k.q.", "hho.s.ohh.o.s.oh"),
+    "climax2": ("k..qk...k..qk...", "hho.s.ohhgo.s.oo"),
     "fill": ("k...k...k..tt.mm", "h.h.s.h.s.s.ssrs"),
     "fill2": ("k...k...tt.mm.ll", "h.o.s.o.s.ssrsss"),
     "roll": ("k...k...k...k...", "s.s.s.s.ssssssss"),
@@ -399,7 +400,7 @@ def build_patterns():
         groove(p, 4, "verse2", last="fill" if which else None)
         melody(p, BELLS, BELL_LINE, I_BELL, 34, vibrato=False)
         if which == 1:
-            melody(p, ECHO, BELL_LINE, I_LEAD, 22, shift=-12)
+            melody(p, ECHO, BELL_LINE, I_SOLO, 22, shift=-12)
 
     # verse 2: the line goes higher, a broken beat
     for which in (0, 1):
@@ -490,7 +491,7 @@ def build_patterns():
             pad(p, c, 34)
             arp(p, c, 30, "eighths" if round_ == 0 else "sixteenths")
             bass(p, c, 48, "drive")
-            groove(p, 4, "climax", 1.08, last="fill2" if which else None)
+            groove(p, 4, ("climax", "climax2")[round_], 1.08, last="fill2" if which else None)
             if round_ == 0:
                 melody(p, LEAD, bars(line, 4 * which), I_LEAD, 52, shift=2, echo=(3, 26))
             else:  # the second time round, twin leads
@@ -506,7 +507,7 @@ def build_patterns():
         arp(p, c, 24, "gallop")
         bass(p, c, 42, "funk")
         groove(p, 4, "verse2" if which == 0 else "climax", last="fill" if which else None)
-        melody(p, LEAD, bars(SOLO_LINE, 4 * which), I_LEAD, 46, echo=(3, 20))
+        melody(p, LEAD, bars(SOLO_LINE, 4 * which), I_SOLO, 54, echo=(3, 22))
         if which == 0:
             crash(p, 0, 40)
     c = progression("Em C Bb A")
