@@ -120,6 +120,7 @@ int Run(int argc, char** argv, void (*magazine)()) {
         std::fprintf(stderr, "glimmox: %s\n", OutputFailure(m.trace.out).c_str());
         return 2;
     }
+    CatchEndSignals();  // before the presenter opens: its opening may wait for the terminal's answers
     if (presenter) {
         if (!presenter->open(m, error)) {
             std::fprintf(stderr, "glimmox: %s\n", error.c_str());
@@ -133,7 +134,6 @@ int Run(int argc, char** argv, void (*magazine)()) {
         // the first waits must not be shortened to make up for it.
         ResyncClock(m.clock);
     }
-    CatchEndSignals();
     magazine();
     EndRun(false, 0);
 }

@@ -35,8 +35,14 @@ const Presenter* FindPresenter(const std::string& name) {
     return nullptr;
 }
 
+// A signal ignored when the program started (nohup, a script's background
+// job) stays ignored.
 void CatchEndSignals() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction inherited {};
+        sigaction(signal, nullptr, &inherited);
+        if (inherited.sa_handler != SIG_IGN) std::signal(signal, OnSignal);
+    }
 }
 
 int PendingSignal() {

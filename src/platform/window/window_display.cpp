@@ -72,13 +72,15 @@ void SetProperties(WindowState& s, bool fullscreen) {
 bool ConnectDisplay(WindowState& s, std::string& error, void (*onLost)()) {
     if (s.display) return true;
     const char* name = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string needsX = wayland && *wayland ? "; the window needs X or Xwayland on Wayland" : "";
     if (!name || !*name) {
-        error = "no X display (DISPLAY is not set)";
+        error = "no X display (DISPLAY is not set)" + needsX;
         return false;
     }
     Display* display = XOpenDisplay(name);
     if (!display) {
-        error = std::string("cannot open the X display ") + name;
+        error = std::string("cannot open the X display ") + name + needsX;
         return false;
     }
     XVisualInfo info;
