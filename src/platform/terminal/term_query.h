@@ -25,10 +25,10 @@ std::string TerminalQueries();
 
 // What the terminal said; nothing for a question it did not answer.
 struct TermAnswers {
-    bool attributes = false;             // DA1 came: every other reply is in
-    std::optional<bool> rgb;             // XTGETTCAP RGB: direct colours
-    std::optional<int> colours;          // XTGETTCAP Co: how many palette colours
-    std::optional<bool> directSgr;       // DECRQSS: the direct colour SGR was kept
+    bool attributes = false;                          // DA1 came: every other reply is in
+    std::optional<bool> rgb;                          // XTGETTCAP RGB: direct colours
+    std::optional<int> colours;                       // XTGETTCAP Co: how many palette colours
+    std::optional<bool> directSgr;                    // DECRQSS: the direct colour SGR was kept
     std::array<std::optional<uint32_t>, 16> palette;  // OSC 4: 0xRRGGBB
 };
 
@@ -38,8 +38,8 @@ void TakeReply(TermAnswers& answers, std::string_view reply);
 
 // The colours to send: --colors first, then the terminal's answers, then
 // COLORTERM and TERM as hints; the palette where the terminal told all 16.
-pc::TermColours ChooseTermColours(const TermAnswers& answers, const std::string& option, const char* colorterm,
-                                  const char* term);
+pc::TermColours ChooseTermColours(const TermAnswers& answers, const std::string& option,
+                                  const char* colorterm, const char* term);
 
 // One line for the trace: what answered.
 std::string DescribeAnswers(const TermAnswers& answers);
