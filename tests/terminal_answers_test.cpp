@@ -122,8 +122,8 @@ std::string PaletteReplies(const pc::AnsiPalette& palette) {
     for (int i = 0; i < 16; ++i) {
         const uint32_t c = palette[static_cast<std::size_t>(i)];
         char rgb[32];
-        std::snprintf(rgb, sizeof rgb, "%02x%02x/%02x%02x/%02x%02x", c >> 16, c >> 16, c >> 8 & 0xFF, c >> 8 & 0xFF,
-                      c & 0xFF, c & 0xFF);
+        std::snprintf(rgb, sizeof rgb, "%02x%02x/%02x%02x/%02x%02x", c >> 16, c >> 16, c >> 8 & 0xFF,
+                      c >> 8 & 0xFF, c & 0xFF, c & 0xFF);
         out += "\x1B]4;" + std::to_string(i) + ";rgb:" + rgb + "\x1B\\";
     }
     return out;
@@ -153,7 +153,9 @@ void PrintTo(const Persona& persona, std::ostream* out) {
 
 class TerminalAnswers : public ::testing::TestWithParam<Persona> {
   protected:
-    void SetUp() override { dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override {
+        dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
     void TearDown() override {
         if (!HasFailure()) std::filesystem::remove_all(dir);
     }
@@ -172,11 +174,13 @@ TEST_P(TerminalAnswers, TheQueriesComeFirstAndTheAnswersChooseTheColours) {
     if (!persona.answer.empty()) pty.Answer(persona.answer);
     // Silent or not, the first frame follows without another word from the terminal.
     const std::size_t asked = pty.Output().find(queries) + queries.size();
-    ASSERT_TRUE(pty.ReadUntil([&] { return pty.Output().find("\x1B[?2026h", asked) != std::string::npos; }, 10s))
+    ASSERT_TRUE(
+        pty.ReadUntil([&] { return pty.Output().find("\x1B[?2026h", asked) != std::string::npos; }, 10s))
         << "no frame after the queries";
     ASSERT_TRUE(pty.ReadUntilQuiet(1500ms, 30s)) << "the picture never held still";
     EXPECT_EQ(pty.Terminate(), 143);
-    EXPECT_NE(ReadFile(dir + "/t.txt").find(std::string("terminal answers: ") + persona.answered), std::string::npos)
+    EXPECT_NE(ReadFile(dir + "/t.txt").find(std::string("terminal answers: ") + persona.answered),
+              std::string::npos)
         << ReadFile(dir + "/t.txt").substr(0, 200);
     // The last screen, printed after the picture: the menu in the chosen colours.
     const std::string& out = pty.Output();
@@ -184,7 +188,8 @@ TEST_P(TerminalAnswers, TheQueriesComeFirstAndTheAnswersChooseTheColours) {
     const std::string lit = ForegroundOf(last, "introduction"), plain = ForegroundOf(last, "articles");
     ASSERT_NE(plain, "") << testing::PrintToString(last);
     EXPECT_EQ(lit, persona.lit);
-    const uint32_t litColour = ShownColour(lit, persona.palette), plainColour = ShownColour(plain, persona.palette);
+    const uint32_t litColour = ShownColour(lit, persona.palette),
+                   plainColour = ShownColour(plain, persona.palette);
     EXPECT_GE(pc::ContrastRatio(litColour, plainColour), pc::LEGIBLE_CONTRAST)
         << std::hex << litColour << " against " << plainColour;
     EXPECT_GT(litColour, plainColour) << "the highlight is the brighter";
