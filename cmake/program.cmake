@@ -3,7 +3,7 @@
 #   glimmox_magazine  the magazine's subsystems, over the PC
 #   glimmox_app       the command line and the reports
 #   platform objects  window (Xlib), terminal, ALSA audio: beside each other
-file(GLOB PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
 add_library(glimmox_pc STATIC ${PC_SOURCES} ${GLIMMOX_FONT_SOURCE})
 target_include_directories(glimmox_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(glimmox_pc PUBLIC PNG::PNG ZLIB::ZLIB PkgConfig::XMP)
@@ -18,12 +18,6 @@ target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION
   GLIMMOX_DATA_DIR="${CMAKE_INSTALL_PREFIX}/${GLIMMOX_INSTALL_DATA_DIR}"
   GLIMMOX_RELATIVE_DATA_DIR="${GLIMMOX_RELATIVE_DATA_DIR}")
 
-set(MAGAZINE_FOLDERS assets display session music ending menus viewers sections shell)
-set(MAGAZINE_SOURCES)
-foreach(folder ${MAGAZINE_FOLDERS})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  list(APPEND MAGAZINE_SOURCES ${sources})
-endforeach()
 add_library(glimmox_magazine STATIC ${MAGAZINE_SOURCES} ${GLIMMOX_SCREEN_SOURCES})
 target_link_libraries(glimmox_magazine PUBLIC glimmox_pc)
 
@@ -31,16 +25,15 @@ target_link_libraries(glimmox_magazine PUBLIC glimmox_pc)
 # Ogg Vorbis, MANIFEST). The issue's date is kept with the content.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 file(STRINGS ${CMAKE_SOURCE_DIR}/content/issue.txt GLIMMOX_ISSUE_DATE REGEX "^date [0-9]+$")
 string(REGEX REPLACE "^date " "" GLIMMOX_ISSUE_DATE "${GLIMMOX_ISSUE_DATE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/issue.txt)
-file(GLOB EXPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/export/*.cpp)
 add_library(glimmox_export STATIC ${EXPORT_SOURCES})
-target_link_libraries(glimmox_export PUBLIC glimmox_magazine glimmox_pc PRIVATE PkgConfig::VORBISENC PkgConfig::NETTLE)
+target_link_libraries(glimmox_export PUBLIC glimmox_magazine glimmox_pc PRIVATE PkgConfig::VORBISENC PkgConfig::NETTLE
+  PkgConfig::LIBDEFLATE)
 target_compile_definitions(glimmox_export PRIVATE GLIMMOX_ISSUE_DATE="${GLIMMOX_ISSUE_DATE}")
 
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 add_library(glimmox_app STATIC ${APP_SOURCES})
 target_link_libraries(glimmox_app PUBLIC glimmox_export glimmox_pc nlohmann_json::nlohmann_json)
 target_compile_definitions(glimmox_app PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}")
@@ -70,7 +63,7 @@ target_link_libraries(glimmox_alsa_audio PUBLIC glimmox_pc PkgConfig::ALSA Threa
 # files (the install and the package: stripping cannot cut them off).
 set(GLIMMOX_GALLERY_STORE APPENDED CACHE STRING "APPENDED to the program file, or FILE (GLIMMOX1.GAL)")
 set_property(CACHE GLIMMOX_GALLERY_STORE PROPERTY STRINGS APPENDED FILE)
-add_executable(glimmox_bare ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_executable(glimmox_bare ${APP_MAIN})
 target_link_libraries(glimmox_bare PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
   glimmox_alsa_audio)
 

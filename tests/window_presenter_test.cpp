@@ -75,6 +75,8 @@ TEST_F(WindowPresenter, TypedKeysReachTheMagazineAndCopyKeyTakesTheText) {
         for (int px = after.width / 2; px < after.width; ++px)
             changedInMenu += before.At(px, y) != after.At(px, y);
     EXPECT_GT(changedInMenu, 2000) << "the highlight moved";
+    EXPECT_TRUE(HaveTool("xclip") || !ToolsRequired())
+        << "xclip is not installed, and scripts/bootstrap should install it";
     if (HaveTool("xclip")) {
         Key("ctrl+Insert");
         const std::string text = Shell("DISPLAY=" + x.display + " timeout 5 xclip -o -selection clipboard");
@@ -128,7 +130,7 @@ TEST_F(WindowPresenter, CursorGoesOnBlinkingWhileTheScreenIsStill) {
 
 // Full screen is the window manager's business: a small one runs here.
 TEST_F(WindowPresenter, FullScreenKeysToggle) {
-    if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/bootstrap installs it)";
+    GLIMMOX_NEED_TOOL("openbox");
     StopXvfb(x);
     x = StartXvfb(1920, 1080);
     Child manager = Spawn({ToolPath("openbox"), "--sm-disable"}, {"DISPLAY=" + x.display}, dir,

@@ -50,6 +50,7 @@ struct SoundDevice {
     std::atomic<int64_t> cardFrames{0};  // frames the card has pulled since it opened
     bool cardForSpeakerOnly = false;     // opened for a bell before any music
     bool noCardForMusic = false;         // the music asked for a card and none answered
+    bool musicDeclined = false;          // the reader said no to the music
     Speaker speaker;
     Recording recording;
 };
@@ -259,6 +260,7 @@ void InitSoundDevice(Machine& machine) {
     sound.recording.path = machine.options.audioPath;
     sound.muted.store(false);
     sound.noCardForMusic = false;
+    sound.musicDeclined = false;
     ResetSpeaker(sound.speaker);
     AddReleaseHook(ReleaseSoundDevice);
 }
@@ -273,6 +275,14 @@ void ToggleSoundMute() {
 
 bool SoundMuted() {
     return sound.muted.load();
+}
+
+void DeclineMusic() {
+    sound.musicDeclined = true;
+}
+
+bool MusicCanPlay() {
+    return !sound.musicDeclined && !sound.noCardForMusic;
 }
 
 bool OpenSoundOutput(SoundFormat& format) {

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "pc/blink.h"
-#include "pc/host_keys.h"
+#include "pc/host_policy.h"
 #include "pc/machine.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
@@ -29,7 +29,6 @@ constexpr int64_t FRAME_NS = 1'000'000'000LL / 60;
 // rest at once, and what changes meanwhile (a blink, a notice) is shown.
 constexpr int64_t IDLE_REST_NS = 500'000'000;
 constexpr int64_t HINT_NS = 2'000'000'000;
-constexpr int64_t NOTICE_NS = 1'500'000'000;
 // Rows 1 to 24 of a terminal one row short of the screen; row 25 shows
 // (rows 2 to 25) only while it holds something, and every screen of the
 // magazine leaves it blank.
@@ -55,9 +54,7 @@ struct TerminalState {
     bool askedRows = false;
     bool hinted = false;
     int64_t hintUntilNs = 0;
-    std::string notice;
-    int64_t noticeUntilNs = 0;
-    bool helpShown = false;
+    HostOverlay overlay;
     std::string title;
     int64_t originNs = 0;
     int64_t lastFrameNs = 0;
@@ -126,8 +123,9 @@ TermLayout Compose(TerminalState& s, const TextDevice& device, int64_t now) {
     }
     if (layout.shownRows < SCREEN_ROWS && now < s.hintUntilNs)
         DrawNotice(s.want, SHORT_HINT, layout, s.colours);
-    if (now < s.noticeUntilNs) DrawNotice(s.want, s.notice, layout, s.colours);
-    if (s.helpShown) DrawHelpBox(s.want, HostHelpLines(false), layout, s.colours);
+    ExpireNotice(s.overlay, now);
+    if (!s.overlay.notice.empty()) DrawNotice(s.want, s.overlay.notice, layout, s.colours);
+    if (s.overlay.helpShown) DrawHelpBox(s.want, HostHelpLines(HostPlatform::TERMINAL), layout, s.colours);
     return layout;
 }
 
@@ -156,7 +154,7 @@ void Draw(Machine& m, TerminalState& s, int64_t now) {
 // The earliest of the overlays' ends not yet drawn (0: none).
 int64_t OverlayEnd(const TerminalState& s) {
     int64_t end = 0;
-    for (const int64_t t : {s.hintUntilNs, s.noticeUntilNs})
+    for (const int64_t t : {s.hintUntilNs, NoticeEndNs(s.overlay)})
         if (t > s.lastFrameNs && (!end || t < end)) end = t;
     return end;
 }
@@ -176,36 +174,14 @@ int64_t DrawTime(const Machine& m, const TerminalState& s, int64_t now) {
     return at;
 }
 
-void ShowNotice(TerminalState& s, const std::string& text, int64_t now) {
-    s.notice = text;
-    s.noticeUntilNs = now + NOTICE_NS;
-    s.dirty = true;
-}
-
-void TakeKey(TerminalState& s, const KeyEvent& key, int64_t now) {
-    const HostAction action = HostActionFor(key, false);
-    if (s.helpShown) {  // the key that closes the help goes no further, unless it breaks
-        s.helpShown = false;
+HostActions Actions(TerminalState& s) {
+    HostActions actions;
+    actions.deliver = DeliverKey;
+    actions.changed = [&s] {
         s.dirty = true;
-        if (key.isBreak) DeliverKey(key);
-        if (action == HostAction::NONE || action == HostAction::HELP) return;
-    }
-    switch (action) {
-    case HostAction::NONE:
-        DeliverKey(key);
-        break;
-    case HostAction::MUTE:
-        ToggleSoundMute();
-        ShowNotice(s, MuteNotice(), now);
         UpdateTitle(s);
-        break;
-    case HostAction::HELP:
-        s.helpShown = true;
-        s.dirty = true;
-        break;
-    default:
-        break;
-    }
+    };
+    return actions;
 }
 
 // Keys and wheel notches: those typed while the terminal answered, then
@@ -219,12 +195,13 @@ std::vector<TermEvent> NewEvents(TerminalState& s, int64_t now) {
 }
 
 void TakeInput(TerminalState& s, int64_t now) {
+    const HostActions actions = Actions(s);
     for (const TermEvent& event : NewEvents(s, now)) {
         s.inputSinceFrame = true;
         if (event.kind == TermEvent::Kind::KEY)
-            TakeKey(s, event.key, now);
-        else if (!s.helpShown)
-            WheelNotch(event.kind == TermEvent::Kind::WHEEL_UP);
+            TakeKeyPress(s.overlay, HostPlatform::TERMINAL, event.key, actions, now);
+        else
+            TakeWheelNotch(s.overlay, event.kind == TermEvent::Kind::WHEEL_UP, actions);
     }
 }
 
