@@ -50,9 +50,10 @@ find_package(X11 REQUIRED)
 if(NOT TARGET X11::Xext OR NOT TARGET X11::Xrandr)
   message(FATAL_ERROR "the window needs libxext-dev and libxrandr-dev (scripts/bootstrap installs them)")
 endif()
-target_link_libraries(glimmox_window PUBLIC glimmox_pc X11::X11 X11::Xext X11::Xrandr)
-# The sound card: its own thread writes the mix to ALSA's default device.
+# The display is opened on a thread of its own, given up on when it does not answer.
 find_package(Threads REQUIRED)
+target_link_libraries(glimmox_window PUBLIC glimmox_pc X11::X11 X11::Xext X11::Xrandr Threads::Threads)
+# The sound card: its own thread writes the mix to ALSA's default device.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 file(GLOB ALSA_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/alsa_audio/*.cpp)
 add_library(glimmox_alsa_audio OBJECT ${ALSA_AUDIO_SOURCES})

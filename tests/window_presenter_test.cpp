@@ -170,7 +170,8 @@ TEST_F(WindowPresenter, FullScreenKeysToggle) {
 
 struct CloseCase {
     const char* name;
-    bool inMenu;  // waiting for a key, or in the middle of a fade
+    bool inMenu;     // waiting for a key, or in the middle of a fade
+    bool destroyed;  // by another client, or closed by the window manager's button
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) {
@@ -185,7 +186,10 @@ TEST_P(WindowClose, EndsAtOnceAsABreak) {
         ToMainMenu();
     else
         std::this_thread::sleep_for(100ms);  // the music question is still fading the screen out
-    CloseWindow(x.display, window);
+    if (GetParam().destroyed)
+        Xdotool("windowclose " + std::to_string(window));
+    else
+        CloseWindow(x.display, window);
     EXPECT_EQ(Exit(1s), 255);
     // "^C" at the cursor, and the cursor on the next line, as the console
     // writes it for a break.
@@ -199,7 +203,10 @@ TEST_P(WindowClose, EndsAtOnceAsABreak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowClose,
-                         ::testing::Values(CloseCase{"InTheMenu", true}, CloseCase{"DuringAFade", false}),
+                         ::testing::Values(CloseCase{"InTheMenu", true, false},
+                                           CloseCase{"DuringAFade", false, false},
+                                           CloseCase{"DestroyedInTheMenu", true, true},
+                                           CloseCase{"DestroyedDuringAFade", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The display going away (its server ended) is the window closing: the

@@ -151,6 +151,15 @@ void OnClientMessage(WindowState& s, const XClientMessageEvent& e) {
     RequestBreak();
 }
 
+// Another client destroyed the window (xdotool windowclose, a killed
+// frame): the same ending as its close button, with nothing more drawn.
+void OnDestroyed(WindowState& s, const XDestroyWindowEvent& e) {
+    if (e.window != s.window) return;
+    s.window = 0;
+    s.closing = true;
+    RequestBreak();
+}
+
 void OnFocusOut(WindowState& s) {
     s.typematic.held = false;
     s.keysDown.reset();
@@ -175,6 +184,9 @@ void OnEvent(Machine& m, WindowState& s, XEvent& e) {
         break;
     case MapNotify:
         s.mapped = true;
+        break;
+    case DestroyNotify:
+        OnDestroyed(s, e.xdestroywindow);
         break;
     case PropertyNotify:
         if (e.xproperty.atom == s.atoms.state) OnState(s);

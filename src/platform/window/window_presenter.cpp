@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,9 +55,14 @@ void DisplayLost() {
     EndAsBreak(m);
 }
 
+// Asked when the program picks where to show itself: a display that is
+// named but cannot be used is said, before another presenter takes over.
 bool Available() {
     std::string error;
-    return ConnectDisplay(state, error, DisplayLost);
+    if (ConnectDisplay(state, error, DisplayLost)) return true;
+    const char* name = std::getenv("DISPLAY");
+    if (name && *name) std::fprintf(stderr, "glimmox: no window: %s\n", error.c_str());
+    return false;
 }
 
 // Black around the picture; the picture itself is drawn over anyway.
