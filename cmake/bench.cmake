@@ -1,6 +1,9 @@
 # Benchmarks of the core (no platform library): built when Google Benchmark
 # is installed (scripts/bootstrap installs it), skipped otherwise.
 find_package(benchmark QUIET)
+if(NOT benchmark_FOUND AND "$ENV{GLIMMOX_REQUIRE_TOOLS}" STREQUAL "1")
+  message(FATAL_ERROR "Google Benchmark is missing, and scripts/bootstrap should have installed it")
+endif()
 if(NOT benchmark_FOUND)
   message(STATUS "Google Benchmark not found: the benchmarks in bench/ are not built")
   return()
@@ -9,6 +12,6 @@ file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_bench.cpp)
 foreach(src ${BENCH_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE glimmox_magazine benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE glimmox_export benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endforeach()

@@ -1,19 +1,15 @@
 // The export's PNG path: pictures drawn straight from cells and deflated by
-// the row matcher decode, through libpng, to what the renderer draws.
+// libdeflate decode, through libpng, to what the renderer draws.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <random>
 
 #include "display/vga_setup.h"
-#include "export/deflate_block.h"
 #include "export/indexed_png.h"
 #include "export/issue_content.h"
-#include "export/row_deflate.h"
 #include "export/screen_pictures.h"
 #include "pc/device.h"
 #include "pc/host.h"
@@ -155,38 +151,6 @@ TEST(ExportPngEncoder, UnusualPicturesRoundTrip) {
         EXPECT_EQ(decoded.height, c.picture.height) << c.name;
         EXPECT_TRUE(decoded.pixels == Colours(c.picture)) << c.name;
         EXPECT_EQ(png, exports::EncodePng(c.picture)) << c.name;  // the same bytes every time
-    }
-}
-
-TEST(ExportPngEncoder, AdlerMatchesZlibAcrossItsRunLengths) {
-    std::mt19937 random(3);
-    for (std::size_t size : {0, 1, 15, 16, 17, 5551, 5552, 5553, 11104, 100003}) {
-        for (const bool full : {false, true}) {  // all 0xFF: the sums' largest values
-            std::vector<uint8_t> data(size);
-            for (uint8_t& v : data) v = full ? 0xFF : static_cast<uint8_t>(random());
-            EXPECT_EQ(exports::Adler32(data.data(), size), adler32(1, data.data(), static_cast<uInt>(size)))
-                << size << (full ? " full" : " random");
-        }
-    }
-}
-
-// Fibonacci frequencies make the deepest plain Huffman tree: the lengths
-// must come out within the limit and still make a complete code.
-TEST(ExportPngEncoder, HuffmanLengthsKeepTheLimitAndACompleteCode) {
-    std::vector<uint32_t> frequencies(30, 0);
-    frequencies[0] = frequencies[1] = 1;
-    for (std::size_t i = 2; i < frequencies.size(); ++i)
-        frequencies[i] = frequencies[i - 1] + frequencies[i - 2];
-    frequencies.insert(frequencies.end(), {0, 0, 5});
-    for (const int limit : {15, 7}) {
-        const std::vector<uint8_t> lengths = exports::HuffmanLengths(frequencies, limit);
-        double kraft = 0;
-        for (std::size_t s = 0; s < lengths.size(); ++s) {
-            EXPECT_LE(lengths[s], limit);
-            EXPECT_EQ(lengths[s] == 0, frequencies[s] == 0) << s;
-            if (lengths[s]) kraft += std::ldexp(1.0, -lengths[s]);
-        }
-        EXPECT_DOUBLE_EQ(kraft, 1.0) << limit;
     }
 }
 

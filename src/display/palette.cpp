@@ -17,9 +17,12 @@ struct GreyRange {
     uint8_t dimmed;
 };
 
-// Entry 1 glows between 42 and 1, every other entry between 63 and 42.
+// Entry 1 (a whole menu list) glows between 42 and 1, so that the list can
+// go practically black; every other entry between 63 and 42.
+constexpr uint8_t DEEP_GLOW_ENTRY = 1;
+
 GreyRange GlowRange(uint8_t entry) {
-    return entry == MENU_ENTRY_NORMAL ? GreyRange{42, 1} : GreyRange{63, 42};
+    return entry == DEEP_GLOW_ENTRY ? GreyRange{42, 1} : GreyRange{63, 42};
 }
 
 }  // namespace

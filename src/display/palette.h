@@ -1,5 +1,5 @@
 // The DAC palette: entry writes, the saved copy, whole-screen fades and the
-// glows of the two menu entries.
+// glows of single entries (the menus' two colours).
 #pragma once
 
 #include <array>
@@ -7,8 +7,6 @@
 
 namespace display {
 
-constexpr uint8_t MENU_ENTRY_NORMAL = 1;
-constexpr uint8_t MENU_ENTRY_HIGHLIGHT = 2;
 constexpr uint8_t FULL_LEVEL = 63;
 
 struct DacColour {

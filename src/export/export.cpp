@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -36,15 +35,8 @@ const char* const FOLDERS[] = {"screens", "art", "text", "music"};
 // One file of the export: where it goes and how its bytes are made.
 struct Job {
     std::string path;
-    bool galleryPicture = false;  // timed apart, for the comparison with other converters
     std::function<bool(std::string& bytes, std::string& error)> make;
 };
-
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "glimmox: %s\n", line.c_str());
@@ -83,25 +75,25 @@ std::vector<Job> PlanJobs(const IssueContent& content, const std::vector<ScreenP
                           const pc::HostOptions& options) {
     std::vector<Job> jobs;
     for (const ScreenPicture& s : screens) {
-        jobs.push_back({"screens/" + s.name + ".png", false, Bytes([&s] { return EncodePng(s.picture); })});
-        jobs.push_back({"screens/" + s.name + "-4x3.png", false,
+        jobs.push_back({"screens/" + s.name + ".png", Bytes([&s] { return EncodePng(s.picture); })});
+        jobs.push_back({"screens/" + s.name + "-4x3.png",
                         Bytes([&s] { return EncodePng(FourThreeDouble(s.picture)); })});
     }
     for (const GalleryPiece& g : content.gallery) {
         jobs.push_back(
-            {"screens/" + g.name + ".png", true, Bytes([&g] { return EncodePng(RenderGalleryScreen(g)); })});
-        jobs.push_back({"art/" + g.name + ".bin", false, Bytes([&g] { return BinFile(g); })});
-        jobs.push_back({"art/" + g.name + ".ans", false, Bytes([&g] { return AnsFile(g); })});
+            {"screens/" + g.name + ".png", Bytes([&g] { return EncodePng(RenderGalleryScreen(g)); })});
+        jobs.push_back({"art/" + g.name + ".bin", Bytes([&g] { return BinFile(g); })});
+        jobs.push_back({"art/" + g.name + ".ans", Bytes([&g] { return AnsFile(g); })});
     }
     for (const ArticleText& a : content.articles)
-        jobs.push_back({"text/" + TextFileName(a), false, Bytes([&a] { return TextFile(a); })});
-    jobs.push_back({MODULE_PATH, false, Bytes([&content] { return content.module; })});
-    jobs.push_back({OGG_PATH, false, [&content, &options](std::string& bytes, std::string& error) {
+        jobs.push_back({"text/" + TextFileName(a), Bytes([&a] { return TextFile(a); })});
+    jobs.push_back({MODULE_PATH, Bytes([&content] { return content.module; })});
+    jobs.push_back({OGG_PATH, [&content, &options](std::string& bytes, std::string& error) {
                         if (TuneOgg(content.module, options, bytes, error)) return true;
                         error = "cannot render " + std::string(MODULE_PATH) + ": " + error;
                         return false;
                     }});
-    jobs.push_back({"index.html", false, Bytes([&content, &screens] {
+    jobs.push_back({"index.html", Bytes([&content, &screens] {
                         PageInput page;
                         page.content = &content;
                         page.screens = &screens;
@@ -163,16 +155,12 @@ int RunExport(const pc::HostOptions& options) {
     Progress progress;
     progress.total = jobs.size() + 1;
     std::vector<ExportedFile> files;
-    double galleryCpu = 0;
-    const double start = CpuSeconds();
     for (const Job& job : jobs) {
-        const double before = CpuSeconds();
         ExportedFile file{job.path, {}};
         if (!job.make(file.bytes, error)) {
             progress.Clear();
             return Fail(error);
         }
-        if (job.galleryPicture) galleryCpu += CpuSeconds() - before;
         files.push_back(std::move(file));
         progress.Show(files.size());
     }
@@ -183,8 +171,7 @@ int RunExport(const pc::HostOptions& options) {
     if (!written) return Fail(error);
     std::size_t bytes = 0;
     for (const ExportedFile& f : files) bytes += f.bytes.size();
-    std::printf("glimmox: exported %zu files, %zu bytes, to %s (CPU %.3f s; %zu gallery PNGs %.4f s)\n",
-                files.size(), bytes, dir.c_str(), CpuSeconds() - start, content.gallery.size(), galleryCpu);
+    std::printf("glimmox: exported %zu files, %zu bytes, to %s\n", files.size(), bytes, dir.c_str());
     return 0;
 }
 

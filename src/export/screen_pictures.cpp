@@ -8,6 +8,7 @@
 #include "display/crunched.h"
 #include "display/palette.h"
 #include "display/vga_setup.h"
+#include "menus/menu_engine.h"
 #include "pc/device.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -31,8 +32,8 @@ void PrepareScreen(Look look) {
     if (look == Look::STANDARD) return;
     display::LoadGaugeGlyphs();
     display::SetEightDotCells();
-    display::SetDacEntry(display::MENU_ENTRY_NORMAL, MENU_GREY, MENU_GREY, MENU_GREY);
-    display::SetDacEntry(display::MENU_ENTRY_HIGHLIGHT, MENU_WHITE, MENU_WHITE, MENU_WHITE);
+    display::SetDacEntry(menus::MENU_ENTRY_NORMAL, MENU_GREY, MENU_GREY, MENU_GREY);
+    display::SetDacEntry(menus::MENU_ENTRY_HIGHLIGHT, MENU_WHITE, MENU_WHITE, MENU_WHITE);
 }
 
 void CopyReaderFrame() {

@@ -1,15 +1,17 @@
 #include "menus/menu_engine.h"
 
 #include "display/console.h"
+#include "display/key_codes.h"
 #include "display/palette.h"
-#include "menus/menu_tables.h"
 #include "session/session.h"
 
 namespace menus {
 namespace {
 
-using display::MENU_ENTRY_HIGHLIGHT;
-using display::MENU_ENTRY_NORMAL;
+using display::KEY_DOWN;
+using display::KEY_ENTER;
+using display::KEY_ESC;
+using display::KEY_UP;
 
 constexpr std::string_view EMPTY_ROW = "             ";  // 13 blanks
 
@@ -38,6 +40,11 @@ std::string ShortText(const MenuItem& item) {
     if (item.action == ItemAction::STEP_FADE_SPEED)
         return std::string(item.shortText) + std::to_string(session::Session().fadeSpeed);
     return std::string(item.shortText);
+}
+
+uint8_t& SelectedItem(const MenuDefinition& menu) {
+    session::SessionState& session = session::Session();
+    return menu.isMainMenu ? session.mainItem : session.subItem;
 }
 
 uint8_t ReadMenuKey() {
@@ -71,7 +78,7 @@ void MoveHighlight(const MenuDefinition& menu, int from, int to) {
     WriteItem(menu, from, MENU_ENTRY_NORMAL);
     WriteItem(menu, to, MENU_ENTRY_HIGHLIGHT);
     display::GlowUp(MENU_ENTRY_HIGHLIGHT, session.fadeSpeed);
-    (menu.sectionNumber == 0 ? session.mainItem : session.subItem) = static_cast<uint8_t>(to);
+    SelectedItem(menu) = static_cast<uint8_t>(to);
 }
 
 void EnterMenu(const MenuDefinition& child) {
@@ -83,17 +90,17 @@ void EnterMenu(const MenuDefinition& child) {
     }
     session.section = child.sectionNumber;
     session.subItem = 1;
-    session.loopState = LOOP_RUNNING;
+    session.loopState = session::LoopState::LOOP_RUNNING;
 }
 
 void ReturnToParent(const MenuDefinition& menu) {
     session::SessionState& session = session::Session();
-    session.loopState = LOOP_LEAVE_SUBMENU;
+    session.loopState = session::LoopState::LOOP_LEAVE_SUBMENU;
     session.lastKey = 0;
     DimList(menu, session.subItem);
     const int selected = menu.parentItem != 0 ? menu.parentItem : session.mainItem;
     ShowList(*menu.parentMenu, selected);
-    if (menu.parentMenu != &MAIN_MENU) session.subItem = static_cast<uint8_t>(selected);
+    if (!menu.parentMenu->isMainMenu) session.subItem = static_cast<uint8_t>(selected);
 }
 
 void SectionTicker() {

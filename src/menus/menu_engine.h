@@ -10,6 +10,10 @@
 
 namespace menus {
 
+// Text colours of the items and the selected item, and the palette entries
+// that show them: the only cells of the menu screen in those colours.
+constexpr uint8_t MENU_ENTRY_NORMAL = 1;
+constexpr uint8_t MENU_ENTRY_HIGHLIGHT = 2;
 constexpr uint8_t MENU_COLUMN = 60;
 constexpr uint8_t MENU_FIRST_ROW = 15;
 constexpr int MENU_MAX_ITEMS = 6;
@@ -17,15 +21,6 @@ constexpr uint16_t MENU_GLOW_SPEED = 7;
 constexpr uint8_t TICKER_ROW = 12;
 constexpr uint8_t TICKER_COLOUR = 11;
 constexpr uint16_t TICKER_STEP_MS = 2;
-constexpr uint8_t KEY_UP = 72;
-constexpr uint8_t KEY_DOWN = 80;
-constexpr uint8_t KEY_ENTER = 13;
-constexpr uint8_t KEY_ESC = 27;
-
-constexpr uint8_t LOOP_RUNNING = 0;
-constexpr uint8_t LOOP_LEAVE_MAIN = 2;
-constexpr uint8_t LOOP_LEAVE_SUBMENU = 3;
-constexpr uint8_t LOOP_PAGE_BACK = 4;
 
 enum class ItemAction {
     OPEN_MENU,
@@ -55,13 +50,18 @@ struct MenuDefinition {
     uint8_t sectionNumber = 0;     // 0: the main menu
     std::string_view tickerTitle;  // empty: no title animation
     const MenuDefinition* parentMenu = nullptr;
-    uint8_t parentItem = 0;  // 0: the item that opened it
+    uint8_t parentItem = 0;   // 0: the item that opened it
+    bool isMainMenu = false;  // its selection is mainItem; Esc leaves the program
 };
 
 // The texts of an item as they stand now (the fade speed item changes).
 std::string ListText(const MenuItem& item);
 std::string ShortText(const MenuItem& item);
 
+// The session field that holds menu's selection: mainItem or subItem.
+uint8_t& SelectedItem(const MenuDefinition& menu);
+
+// Reads keys until Up, Down, Enter or Esc; stores it in lastKey.
 uint8_t ReadMenuKey();
 void DrawItemList(const MenuDefinition& menu);
 void WriteItem(const MenuDefinition& menu, int k, uint8_t colour);

@@ -36,7 +36,8 @@ const MenuDefinition MAIN_MENU = {
     0,
     {},
     nullptr,
-    0};
+    0,
+    true};
 
 const MenuDefinition INTRODUCTION_MENU = {
     {{Article("introduction ", "introduction"),

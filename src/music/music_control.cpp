@@ -6,6 +6,7 @@
 #include "display/console.h"
 #include "display/crunched.h"
 #include "display/palette.h"
+#include "menus/menu_engine.h"
 #include "music/sound_kit.h"
 #include "pc/host.h"
 #include "session/session.h"
@@ -91,6 +92,7 @@ void PlayWithAnimation() {
 }
 
 void SayNo() {
+    pc::DeclineMusic();
     display::MoveCursor(REPLY_COLUMN, QUESTION_ROW);
     display::SetForeground(TEXT_COLOUR);
     display::WriteText("hrmph.");
@@ -103,8 +105,8 @@ void PrepareMenuPalette() {
     FadeOut(5);
     ClearScreen();
     FadeIn(0);
-    SetDacEntry(MENU_ENTRY_NORMAL, 42, 42, 42);
-    SetDacEntry(MENU_ENTRY_HIGHLIGHT, 63, 63, 63);
+    SetDacEntry(menus::MENU_ENTRY_NORMAL, 42, 42, 42);
+    SetDacEntry(menus::MENU_ENTRY_HIGHLIGHT, 63, 63, 63);
     SavePalette();
     FadeOut(0);
 }

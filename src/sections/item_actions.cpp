@@ -3,7 +3,7 @@
 #include "display/console.h"
 #include "display/palette.h"
 #include "music/music_control.h"
-#include "sections/submenu.h"
+#include "sections/menu_loop.h"
 #include "session/session.h"
 #include "viewers/article_reader.h"
 #include "viewers/gallery_viewer.h"
@@ -18,7 +18,7 @@ constexpr uint8_t FADE_SPEED_MAX = 15;
 
 void ReadArticle(const MenuDefinition& menu) {
     viewers::ShowArticle();
-    WriteItem(menu, session::Session().subItem, display::MENU_ENTRY_HIGHLIGHT);
+    WriteItem(menu, session::Session().subItem, MENU_ENTRY_HIGHLIGHT);
 }
 
 void ShowScreen(const MenuDefinition& menu, const MenuItem& item) {
@@ -27,9 +27,9 @@ void ShowScreen(const MenuDefinition& menu, const MenuItem& item) {
     session.author = std::string(item.credit);
     session.galleryScreen = item.screen;
     viewers::ShowGalleryScreen();
-    display::GlowDown(display::MENU_ENTRY_HIGHLIGHT, 0);
-    WriteItem(menu, session.subItem, display::MENU_ENTRY_HIGHLIGHT);
-    display::GlowUp(display::MENU_ENTRY_HIGHLIGHT, session.fadeSpeed);
+    display::GlowDown(MENU_ENTRY_HIGHLIGHT, 0);
+    WriteItem(menu, session.subItem, MENU_ENTRY_HIGHLIGHT);
+    display::GlowUp(MENU_ENTRY_HIGHLIGHT, session.fadeSpeed);
 }
 
 void StepFadeSpeed() {
@@ -37,7 +37,7 @@ void StepFadeSpeed() {
     session.fadeSpeed = static_cast<uint8_t>(session.fadeSpeed + FADE_SPEED_STEP);
     if (session.fadeSpeed > FADE_SPEED_MAX) session.fadeSpeed = FADE_SPEED_MIN;
     display::MoveCursor(MENU_COLUMN, MENU_FIRST_ROW + 1);
-    display::SetForeground(display::MENU_ENTRY_HIGHLIGHT);
+    display::SetForeground(MENU_ENTRY_HIGHLIGHT);
     display::WriteText("fade speed ");
     display::WriteNumber(session.fadeSpeed);
     display::WriteText(" ");
@@ -60,7 +60,7 @@ void RunItemAction(const MenuDefinition& menu, int k) {
         ShowScreen(menu, item);
         break;
     case ItemAction::PAGE_BACK:
-        session.loopState = LOOP_PAGE_BACK;
+        session.loopState = session::LoopState::LOOP_PAGE_BACK;
         break;
     case ItemAction::STOP_MUSIC:
         music::StopMusic();
@@ -69,7 +69,7 @@ void RunItemAction(const MenuDefinition& menu, int k) {
         StepFadeSpeed();
         break;
     case ItemAction::LEAVE_MAIN_MENU:
-        session.loopState = LOOP_LEAVE_MAIN;
+        session.loopState = session::LoopState::LOOP_LEAVE_MAIN;
         break;
     }
 }

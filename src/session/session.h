@@ -8,6 +8,14 @@
 
 namespace session {
 
+// Where the menu loops stand; the values are those the menus compare.
+enum class LoopState : uint8_t {
+    LOOP_RUNNING = 0,
+    LOOP_LEAVE_MAIN = 2,     // the main menu ends, and the program with it
+    LOOP_LEAVE_SUBMENU = 3,  // the open submenu ends at its loop test
+    LOOP_PAGE_BACK = 4       // "less ..." chosen: turned into 3 in the same pass
+};
+
 // The sound kit's handle of a loaded module; 0 is none.
 using ModuleHandle = int;
 
@@ -23,7 +31,7 @@ struct SessionState {
     std::string tickerText;
     uint8_t section = 0;
     uint8_t mainItem = 0;
-    uint8_t loopState = 0;
+    LoopState loopState = LoopState::LOOP_RUNNING;
     uint8_t subItem = 0;
     uint8_t fadeSpeed = 0;
     bool soundInitialised = false;

@@ -9,9 +9,10 @@
 #include "display/palette.h"
 #include "display/vga_setup.h"
 #include "ending/exit_program.h"
+#include "menus/menu_engine.h"
 #include "music/music_control.h"
 #include "pc/host.h"
-#include "sections/main_menu.h"
+#include "sections/menu_loop.h"
 #include "session/session.h"
 #include "shell/credits.h"
 
@@ -37,7 +38,7 @@ void ShowIntro() {
     ClearScreen();
     DrawCrunched(assets::MenuScreen);
     MoveCursor(60, 15);
-    SetForeground(MENU_ENTRY_HIGHLIGHT);
+    SetForeground(menus::MENU_ENTRY_HIGHLIGHT);
     WriteText("introduction");
     EndLine();
     FadeIn(10);

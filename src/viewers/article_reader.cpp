@@ -6,6 +6,7 @@
 #include "assets/screens.h"
 #include "display/console.h"
 #include "display/crunched.h"
+#include "display/key_codes.h"
 #include "display/palette.h"
 #include "display/vga_setup.h"
 #include "menus/menu_engine.h"
@@ -21,10 +22,15 @@ using display::GLYPH_BARS_CROSSED;
 using display::GLYPH_DOT_LEFT;
 using display::GLYPH_DOT_RIGHT;
 using display::GLYPH_DOUBLE_BAR;
-
-constexpr uint8_t KEY_HOME = 71, KEY_UP = 72, KEY_PAGE_UP = 73, KEY_END = 79, KEY_DOWN = 80,
-                  KEY_PAGE_DOWN = 81;
-constexpr uint8_t KEY_ESC = 27;
+using display::KEY_DOWN;
+using display::KEY_END;
+using display::KEY_ESC;
+using display::KEY_HOME;
+using display::KEY_PAGE_DOWN;
+using display::KEY_PAGE_UP;
+using display::KEY_UP;
+using menus::MENU_ENTRY_HIGHLIGHT;
+using menus::MENU_ENTRY_NORMAL;
 constexpr int HEADER_ROWS = 8;
 constexpr int FOOTER_ROWS = 3;
 constexpr int FOOTER_FIRST_SCREEN_ROW = 21;
@@ -170,21 +176,21 @@ void RedrawArticleWindow(ReaderState& reader) {
 
 void ShowArticle() {
     session::SessionState& session = session::Session();
-    display::GlowDown(display::MENU_ENTRY_HIGHLIGHT, 5);
-    display::GlowDown(display::MENU_ENTRY_NORMAL, 5);
+    display::GlowDown(MENU_ENTRY_HIGHLIGHT, 5);
+    display::GlowDown(MENU_ENTRY_NORMAL, 5);
     WipeInHeader();
     WipeInFooter();
     LoadArticle(ArticleNumber(session.section, session.subItem));
     RevealFirstPage();
     ReaderState reader;
     reader.lastLine = ARTICLE_WINDOW_LINES;
-    display::SetForeground(display::MENU_ENTRY_NORMAL);
+    display::SetForeground(MENU_ENTRY_NORMAL);
     display::MoveCursor(TITLE_COLUMN, FIELD_ROW);
     display::WriteText(session.title);
     display::MoveCursor(AUTHOR_COLUMN, FIELD_ROW);
     display::WriteText(session.author);
     DrawPercentGauge(reader);
-    display::GlowUp(display::MENU_ENTRY_NORMAL, 5);
+    display::GlowUp(MENU_ENTRY_NORMAL, 5);
     for (;;) {
         const uint8_t key = display::GetKey();
         session.lastKey = key;

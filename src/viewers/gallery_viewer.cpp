@@ -9,8 +9,10 @@
 #include "assets/screens.h"
 #include "display/console.h"
 #include "display/crunched.h"
+#include "display/key_codes.h"
 #include "display/palette.h"
 #include "ending/runtime_error.h"
+#include "menus/menu_engine.h"
 #include "menus/menu_tables.h"
 #include "pc/data_files.h"
 #include "pc/host.h"
@@ -19,10 +21,10 @@
 namespace viewers {
 namespace {
 
-constexpr uint8_t KEY_EXTENDED = 0;
-constexpr uint8_t KEY_UP = 72;
-constexpr uint8_t KEY_DOWN = 80;
-constexpr uint8_t KEY_ESC = 27;
+using display::KEY_DOWN;
+using display::KEY_ESC;
+using display::KEY_EXTENDED;
+using display::KEY_UP;
 constexpr uint8_t CAPTION_ROW = 22;
 constexpr uint8_t TITLE_COLUMN = 16;
 constexpr uint8_t CREDIT_COLUMN = 51;
@@ -132,8 +134,8 @@ void ShowGalleryScreenFrom(const std::string& storePath) {
     }
     view.rowCount = static_cast<int16_t>(assets::ScreenSizeTable[screen - 1] / ROW_BYTES);
     view.topRow = 0;
-    display::SetDacEntry(display::MENU_ENTRY_NORMAL, 0, 0, 42);
-    display::SetDacEntry(display::MENU_ENTRY_HIGHLIGHT, 0, 42, 0);
+    display::SetDacEntry(menus::MENU_ENTRY_NORMAL, 0, 0, 42);
+    display::SetDacEntry(menus::MENU_ENTRY_HIGHLIGHT, 0, 42, 0);
     while (!ViewPass(view)) {
     }
     CloseViewer();

@@ -187,16 +187,21 @@ export async function checkLink(t) {
 
 const active = (t) => t.browser.evaluate('document.activeElement ? document.activeElement.id || document.activeElement.tagName : ""');
 
+// A key with Ctrl held, as a keyboard sends it (Ctrl's own press has the
+// Ctrl flag, its release not). With a native key code Chromium would take
+// Ctrl+C as its own copy command before the page saw it.
 async function ctrlKey(t, code, key, keyCode) {
-  const control = { key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17, modifiers: 0 };
-  await t.browser.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...control });
-  const base = { code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, modifiers: 2 };
+  const control = { key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17 };
+  await t.browser.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...control, modifiers: 2 });
+  const base = { code, key, windowsVirtualKeyCode: keyCode, modifiers: 2 };
   await t.browser.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...base });
   await t.browser.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
-  await t.browser.send('Input.dispatchKeyEvent', { type: 'keyUp', ...control });
+  await t.browser.send('Input.dispatchKeyEvent', { type: 'keyUp', ...control, modifiers: 0 });
 }
 
 export async function checkKeyboard(t) {
+  // The clipboard works only in a focused page; a headless one is never focused.
+  await t.browser.send('Emulation.setFocusEmulationEnabled', { enabled: true });
   await t.browser.send('Browser.grantPermissions', { origin: t.url.replace(/\/$/, ''),
     permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
   await fresh(t);

@@ -8,10 +8,10 @@ using namespace pc;
 namespace {
 
 // The names the list is written with; KeyIdByName reads any case.
-constexpr const char* ITEM_NAMES[] = {"Up",  "Down", "Left", "Right", "Home", "End", "PgUp",  "PgDn",
-                                      "Ins", "Del",  "F1",   "F2",    "F3",   "F4",  "F5",    "F6",
-                                      "F7",  "F8",   "F9",   "F10",   "F11",  "F12", "Enter", "Esc",
-                                      "Space", "Tab", "Backspace", "comma", "Break"};
+constexpr const char* ITEM_NAMES[] = {"Up",    "Down", "Left",      "Right", "Home", "End", "PgUp",  "PgDn",
+                                      "Ins",   "Del",  "F1",        "F2",    "F3",   "F4",  "F5",    "F6",
+                                      "F7",    "F8",   "F9",        "F10",   "F11",  "F12", "Enter", "Esc",
+                                      "Space", "Tab",  "Backspace", "comma", "Break"};
 static_assert(std::size(ITEM_NAMES) == static_cast<std::size_t>(KeyId::COUNT));
 
 constexpr std::array<std::pair<unsigned, const char*>, 4> PREFIXES = {
@@ -28,7 +28,8 @@ std::string KeyListItem(const KeyEvent& key) {
     // Characters first: a plain "y" rather than a name that types the same.
     for (const auto& [modifiers, prefix] : PREFIXES)
         for (char ch = 32; ch <= 126; ++ch) {
-            if (ch == ',' || (modifiers == MOD_SHIFT) || !CharacterKey(ch, modifiers, typed) || !Same(typed, key))
+            if (ch == ',' || (modifiers == MOD_SHIFT) || !CharacterKey(ch, modifiers, typed) ||
+                !Same(typed, key))
                 continue;
             return std::string(prefix) + (ch == ' ' ? std::string("Space") : std::string(1, ch));
         }

@@ -23,7 +23,7 @@ struct ScreenWords {
 struct WordsMemory {
     std::string label;
     std::string selected;
-    std::string heading;              // the status box's title and author, or the menu's name
+    std::string heading;             // the status box's title and author, or the menu's name
     std::vector<std::string> lines;  // the screen's lines of words
 };
 

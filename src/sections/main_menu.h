@@ -1,8 +1,0 @@
-// The main menu: the program's main loop.
-#pragma once
-
-namespace sections {
-
-void RunMainMenu();
-
-}  // namespace sections
