@@ -107,16 +107,15 @@ export async function checkTouch(t) {
       view.length > 0, `the live region: "${menuWord}" after Down in the main menu; after the swipe ` +
       `"${afterSwipe.slice(0, 60)}...", ${cameIn.filter((l) => afterSwipe.includes(l)).length} of the ${cameIn.length} lines of words that came into view`);
 
-    // Sideways over the picture: nothing moves, nothing navigates.
+    // Sideways over the picture: nothing moves, nothing navigates, no key.
     const before = await b.evaluate('JSON.stringify([location.href, history.length, scrollX, scrollY])');
-    const shown = await t.frameOf(b);
     await swipe(t, [pic.x + 10, pic.y + pic.height / 2], [pic.x + pic.width - 10, pic.y + pic.height / 2]);
     await swipe(t, [pic.x + pic.width - 10, pic.y + pic.height / 2], [pic.x + 10, pic.y + pic.height / 2]);
-    await tap(t, 'Esc');  // something the page must still answer
-    await new Promise((r) => setTimeout(r, 300));
+    await new Promise((r) => setTimeout(r, 500));
     const after = await b.evaluate('JSON.stringify([location.href, history.length, scrollX, scrollY])').catch(() => 'gone');
-    t.check(before === after && t.differingPixels(shown, t.nativeScreenshot(keys)) === 0,
-      `sideways swipes over the picture: the page stays where it is (${after})`);
+    const moved = await settledFrameDiffers(t, keys);
+    t.check(before === after && moved === 0, `sideways swipes over the picture: the page stays where it is ` +
+      `(${after}), the picture as it was (${moved} pixels differ)`);
   } finally {
     await b.send('Emulation.setTouchEmulationEnabled', { enabled: false });
     await b.send('Emulation.clearDeviceMetricsOverride');
@@ -251,7 +250,14 @@ export async function checkOffline(t, stopServer) {
   await t.browser.waitFor(`caches.keys().then((names) => names.length === 1 && caches.open(names[0]))
     .then((c) => c && c.keys()).then((k) => k && k.length >= 9)`, 30000, 'the files in the cache');
   const { installabilityErrors } = await t.browser.send('Page.getInstallabilityErrors');
-  const cache = await t.browser.evaluate('caches.keys().then((n) => n.join())');
+  // An older build's cache, and this build's worker coming in anew: the old one goes.
+  await t.browser.evaluate(`caches.open('glimmox-0123456789abcdef').then((c) => c.put('index.html', new Response('old')))
+    .then(() => navigator.serviceWorker.getRegistration()).then((r) => r.unregister())`);
+  await fresh(t);
+  await t.browser.waitFor(`navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === 'activated')`,
+    30000, 'the service worker again');
+  const cache = await t.browser.waitFor(`caches.keys().then((n) => n.length === 1 && n[0])`, 30000,
+    'the older cache to go');
   await stopServer();
   await t.browser.send('Page.reload', { ignoreCache: true });
   await t.browser.waitFor(t.settled, 30000, 'the magazine without the network');
@@ -259,7 +265,7 @@ export async function checkOffline(t, stopServer) {
   await pressKey(t.browser, 'n');
   const menu = await settledFrameDiffers(t, 'n');
   t.check(installabilityErrors.length === 0, `installable: ${installabilityErrors.length ? installabilityErrors
-    .map((e) => e.errorId).join(', ') : 'no installability error'} (cache ${cache})`);
+    .map((e) => e.errorId).join(', ') : 'no installability error'} (the older cache dropped, ${cache} kept)`);
   t.check(differ === 0 && menu === 0, `with the static server stopped a reload starts the magazine ` +
     `(${differ} pixels differ at the question, ${menu} at the main menu)`);
 }
