@@ -72,19 +72,30 @@ add_executable(mkgallery ${CMAKE_SOURCE_DIR}/tools/mkgallery.cpp ${CMAKE_SOURCE_
 target_link_libraries(mkgallery PRIVATE picture_tools)
 set_target_properties(mkgallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 file(GLOB GALLERY_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/gallery/*.pic)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL
+  COMMAND mkgallery /dev/null ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
+  DEPENDS mkgallery ${GALLERY_PICTURES}
+  COMMENT "Building the gallery store")
 if(GLIMMOX_GALLERY_STORE STREQUAL FILE)
-  target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/pc/gallery_store.cpp PROPERTIES
+    COMPILE_DEFINITIONS GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
   set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL
-    COMMAND mkgallery /dev/null ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
-    DEPENDS mkgallery ${GALLERY_PICTURES}
-    COMMENT "Building the gallery store")
   add_custom_target(program ALL DEPENDS glimmox_bare ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL)
 else()
+  # What cmake --install puts on the PATH: the same program reading the
+  # gallery from GLIMMOX1.GAL, so that stripping it loses nothing. Its own
+  # copy of the store choice comes before the library's.
+  add_library(glimmox_gallery_file OBJECT ${CMAKE_SOURCE_DIR}/src/pc/gallery_store.cpp)
+  target_include_directories(glimmox_gallery_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(glimmox_gallery_file PRIVATE GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
+  add_executable(glimmox_installed ${CMAKE_SOURCE_DIR}/src/app/main.cpp $<TARGET_OBJECTS:glimmox_gallery_file>)
+  target_link_libraries(glimmox_installed PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
+    glimmox_alsa_audio)
+  set_target_properties(glimmox_installed PROPERTIES OUTPUT_NAME glimmox.installed)
   set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox.bare)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glimmox
     COMMAND mkgallery $<TARGET_FILE:glimmox_bare> ${CMAKE_BINARY_DIR}/glimmox ${CMAKE_SOURCE_DIR}/content/gallery
     DEPENDS glimmox_bare mkgallery ${GALLERY_PICTURES}
     COMMENT "Appending the gallery to the program file")
-  add_custom_target(program ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox)
+  add_custom_target(program ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox glimmox_installed ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL)
 endif()

@@ -137,26 +137,32 @@ void RecordUpTo(int64_t clockNs) {
     }
 }
 
+// The real sizes go into the header where the file can be rewound; a
+// recording into a pipe keeps its opening header. Then the file is moved
+// into place.
+void FinishRecordingFile(Recording& r) {
+    const uint64_t bytes = static_cast<uint64_t>(r.frames) * static_cast<uint64_t>(BytesPerFrame(r.format));
+    const std::string header =
+        WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
+    if (!r.error && std::fflush(r.out.file) == 0 && std::fseek(r.out.file, 0, SEEK_SET) == 0 &&
+        !WriteOutput(r.out, header.data(), header.size()))
+        r.error = r.out.error;
+    if (!r.error && !FinishOutput(r.out)) r.error = r.out.error;
+}
+
 // Ends the recording at the clock's time and moves it into place; a run
-// that never opened the output records silence in the usual format.
+// that never opened the output records silence in the usual format. A
+// recording that could not even be opened is a failure like any other.
 int FinishRecording() {
     Recording& r = sound.recording;
     if (!r.requested || r.finished) return r.error;
     r.finished = true;
     if (!r.out.file && !r.error) StartRecordingFile(SoundFormat{});
     RecordUpTo(ClockNs(TheMachine().clock));
-    if (!r.out.file) return r.error;
-    const uint64_t bytes = static_cast<uint64_t>(r.frames) * static_cast<uint64_t>(BytesPerFrame(r.format));
-    const std::string header =
-        WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
-    // The real sizes go into the header where the file can be rewound; a
-    // recording into a pipe keeps its opening header.
-    if (!r.error && std::fflush(r.out.file) == 0 && std::fseek(r.out.file, 0, SEEK_SET) == 0 &&
-        !WriteOutput(r.out, header.data(), header.size()))
-        r.error = r.out.error;
-    if (!r.error && !FinishOutput(r.out)) r.error = r.out.error;
+    if (r.out.file) FinishRecordingFile(r);
     if (r.error) {
         AbandonOutput(r.out);
+        r.out.path = r.path;
         r.out.error = r.error;
         ReportFailure(OutputFailure(r.out));
     }

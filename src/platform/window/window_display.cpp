@@ -101,15 +101,18 @@ Display* OpenWithin(const std::string& name, bool& silent) {
 bool ConnectDisplay(WindowState& s, std::string& error, void (*onLost)()) {
     if (s.display) return true;
     const char* name = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string needsX = wayland && *wayland ? "; the window needs X or Xwayland on Wayland" : "";
     if (!name || !*name) {
-        error = "no X display (DISPLAY is not set)";
+        error = "no X display (DISPLAY is not set)" + needsX;
         return false;
     }
     bool silent = false;
     Display* display = OpenWithin(name, silent);
     if (!display) {
-        error = silent ? std::string("the X display ") + name + " did not answer within 5 s"
-                       : std::string("cannot open the X display ") + name;
+        error = (silent ? std::string("the X display ") + name + " did not answer within 5 s"
+                        : std::string("cannot open the X display ") + name) +
+                needsX;
         return false;
     }
     XVisualInfo info;

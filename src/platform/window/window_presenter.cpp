@@ -338,9 +338,9 @@ void Close(Machine& m) {
     }
     DisconnectDisplay(s);
     const bool colour = isatty(STDOUT_FILENO);
-    const ColourDepth depth =
-        ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
-    std::fputs(PrintableScreen(m.device, colour, depth).c_str(), stdout);
+    const TermColours colours{
+        ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"))};
+    std::fputs(PrintableScreen(m.device, colour, colours).c_str(), stdout);
 }
 
 const bool registered = [] {
