@@ -39,7 +39,7 @@ printf '\xa0\x00\x00\x00' | dd of="$work/one-row.bin" bs=1 seek=$((160 + 1 + 90)
 
 # Each round: our step on every screen, then ansilove on every screen and
 # on the one-row file, so that both see the same load.
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   "$png_bench" "$loops" "${bins[@]}" | awk '{ s += $2 } END { print s }' >>"$work/ours"
   total=0
   for bin in "${bins[@]}"; do

@@ -1,6 +1,9 @@
 # Benchmarks of the core (no platform library): built when Google Benchmark
 # is installed (scripts/bootstrap installs it), skipped otherwise.
 find_package(benchmark QUIET)
+if(NOT benchmark_FOUND AND "$ENV{GLIMMOX_REQUIRE_TOOLS}" STREQUAL "1")
+  message(FATAL_ERROR "Google Benchmark is missing, and scripts/bootstrap should have installed it")
+endif()
 if(NOT benchmark_FOUND)
   message(STATUS "Google Benchmark not found: the benchmarks in bench/ are not built")
   return()

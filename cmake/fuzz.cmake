@@ -1,14 +1,27 @@
-# libFuzzer targets: configure with clang and -DGLIMMOX_FUZZ=ON (scripts/fuzz).
-if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+# The fuzz targets. With clang and -DGLIMMOX_FUZZ=ON (scripts/fuzz) each is a
+# libFuzzer program; in a test build each is linked instead with
+# fuzz/replay_main.cpp, and ctest replays its corpus (fuzz/corpus/NAME), so
+# every input once found stays checked with any compiler.
+if(GLIMMOX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "the fuzz targets need clang (CXX=clang++)")
 endif()
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzz.cpp)
 foreach(src ${FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
-  add_executable(${name} ${src})
+  string(REGEX REPLACE "_fuzz$" "" corpus ${name})
+  if(GLIMMOX_FUZZ)
+    add_executable(${name} ${src})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    if(GLIMMOX_TESTS)
+      add_test(NAME fuzz_corpus_${corpus} COMMAND ${name} -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${corpus})
+    endif()
+  else()
+    set(name ${corpus}_replay)
+    add_executable(${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    add_test(NAME fuzz_corpus_${corpus} COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${corpus})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE glimmox_app glimmox_magazine glimmox_terminal)
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endforeach()

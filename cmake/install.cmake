@@ -1,14 +1,14 @@
 # cmake --install: the program on the PATH in games/ (as Debian keeps
 # games), its data in share/games/glimmox, the icons drawn from the menu's
 # gem, and the manual, desktop entry and metadata of cmake/package.cmake.
-install(FILES ${CMAKE_BINARY_DIR}/GLIMMOX1.DAT ${CMAKE_BINARY_DIR}/GLIMMOX1.S3M
+# The installed program never relies on its own file's tail (a strip would
+# cut it off): it reads the gallery from GLIMMOX1.GAL beside the data.
+install(FILES ${CMAKE_BINARY_DIR}/GLIMMOX1.DAT ${CMAKE_BINARY_DIR}/GLIMMOX1.S3M ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL
   DESTINATION ${GLIMMOX_INSTALL_DATA_DIR})
 if(GLIMMOX_GALLERY_STORE STREQUAL FILE)
   install(TARGETS glimmox_bare RUNTIME DESTINATION ${GLIMMOX_GAMES_DIR})
-  install(FILES ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL DESTINATION ${GLIMMOX_INSTALL_DATA_DIR})
 else()
-  # A plain file with the store at its end: --strip leaves it alone.
-  install(PROGRAMS ${CMAKE_BINARY_DIR}/glimmox DESTINATION ${GLIMMOX_GAMES_DIR})
+  install(PROGRAMS $<TARGET_FILE:glimmox_installed> DESTINATION ${GLIMMOX_GAMES_DIR} RENAME glimmox)
 endif()
 
 set(GLIMMOX_ICON_REGION 14,11,35,12)  # the gem on the menu screen, in cells

@@ -3,7 +3,7 @@
 #   glimmox_magazine  the magazine's subsystems, over the PC
 #   glimmox_app       the command line and the reports
 #   platform objects  window (Xlib), terminal, ALSA audio: beside each other
-file(GLOB PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
 add_library(glimmox_pc STATIC ${PC_SOURCES} ${GLIMMOX_FONT_SOURCE})
 target_include_directories(glimmox_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(glimmox_pc PUBLIC PNG::PNG ZLIB::ZLIB PkgConfig::XMP)
@@ -18,12 +18,6 @@ target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION
   GLIMMOX_DATA_DIR="${CMAKE_INSTALL_PREFIX}/${GLIMMOX_INSTALL_DATA_DIR}"
   GLIMMOX_RELATIVE_DATA_DIR="${GLIMMOX_RELATIVE_DATA_DIR}")
 
-set(MAGAZINE_FOLDERS assets display session menus music ending viewers sections shell)
-set(MAGAZINE_SOURCES)
-foreach(folder ${MAGAZINE_FOLDERS})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  list(APPEND MAGAZINE_SOURCES ${sources})
-endforeach()
 add_library(glimmox_magazine STATIC ${MAGAZINE_SOURCES} ${GLIMMOX_SCREEN_SOURCES})
 target_link_libraries(glimmox_magazine PUBLIC glimmox_pc)
 
@@ -35,14 +29,11 @@ pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 file(STRINGS ${CMAKE_SOURCE_DIR}/content/issue.txt GLIMMOX_ISSUE_DATE REGEX "^date [0-9]+$")
 string(REGEX REPLACE "^date " "" GLIMMOX_ISSUE_DATE "${GLIMMOX_ISSUE_DATE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/issue.txt)
-file(GLOB EXPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/export/*.cpp)
 add_library(glimmox_export STATIC ${EXPORT_SOURCES})
 target_link_libraries(glimmox_export PUBLIC glimmox_magazine glimmox_pc PRIVATE PkgConfig::VORBISENC PkgConfig::NETTLE
   PkgConfig::LIBDEFLATE)
 target_compile_definitions(glimmox_export PRIVATE GLIMMOX_ISSUE_DATE="${GLIMMOX_ISSUE_DATE}")
 
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
-list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 add_library(glimmox_app STATIC ${APP_SOURCES})
 target_link_libraries(glimmox_app PUBLIC glimmox_export glimmox_pc nlohmann_json::nlohmann_json)
 target_compile_definitions(glimmox_app PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}")
@@ -59,9 +50,10 @@ find_package(X11 REQUIRED)
 if(NOT TARGET X11::Xext OR NOT TARGET X11::Xrandr)
   message(FATAL_ERROR "the window needs libxext-dev and libxrandr-dev (scripts/bootstrap installs them)")
 endif()
-target_link_libraries(glimmox_window PUBLIC glimmox_pc X11::X11 X11::Xext X11::Xrandr)
-# The sound card: its own thread writes the mix to ALSA's default device.
+# The display is opened on a thread of its own, given up on when it does not answer.
 find_package(Threads REQUIRED)
+target_link_libraries(glimmox_window PUBLIC glimmox_pc X11::X11 X11::Xext X11::Xrandr Threads::Threads)
+# The sound card: its own thread writes the mix to ALSA's default device.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 file(GLOB ALSA_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/alsa_audio/*.cpp)
 add_library(glimmox_alsa_audio OBJECT ${ALSA_AUDIO_SOURCES})
@@ -72,7 +64,7 @@ target_link_libraries(glimmox_alsa_audio PUBLIC glimmox_pc PkgConfig::ALSA Threa
 # files (the install and the package: stripping cannot cut them off).
 set(GLIMMOX_GALLERY_STORE APPENDED CACHE STRING "APPENDED to the program file, or FILE (GLIMMOX1.GAL)")
 set_property(CACHE GLIMMOX_GALLERY_STORE PROPERTY STRINGS APPENDED FILE)
-add_executable(glimmox_bare ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_executable(glimmox_bare ${APP_MAIN})
 target_link_libraries(glimmox_bare PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
   glimmox_alsa_audio)
 
@@ -80,19 +72,30 @@ add_executable(mkgallery ${CMAKE_SOURCE_DIR}/tools/mkgallery.cpp ${CMAKE_SOURCE_
 target_link_libraries(mkgallery PRIVATE picture_tools)
 set_target_properties(mkgallery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 file(GLOB GALLERY_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/gallery/*.pic)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL
+  COMMAND mkgallery /dev/null ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
+  DEPENDS mkgallery ${GALLERY_PICTURES}
+  COMMENT "Building the gallery store")
 if(GLIMMOX_GALLERY_STORE STREQUAL FILE)
-  target_compile_definitions(glimmox_pc PRIVATE GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/pc/gallery_store.cpp PROPERTIES
+    COMPILE_DEFINITIONS GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
   set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL
-    COMMAND mkgallery /dev/null ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL ${CMAKE_SOURCE_DIR}/content/gallery
-    DEPENDS mkgallery ${GALLERY_PICTURES}
-    COMMENT "Building the gallery store")
   add_custom_target(program ALL DEPENDS glimmox_bare ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL)
 else()
+  # What cmake --install puts on the PATH: the same program reading the
+  # gallery from GLIMMOX1.GAL, so that stripping it loses nothing. Its own
+  # copy of the store choice comes before the library's.
+  add_library(glimmox_gallery_file OBJECT ${CMAKE_SOURCE_DIR}/src/pc/gallery_store.cpp)
+  target_include_directories(glimmox_gallery_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(glimmox_gallery_file PRIVATE GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
+  add_executable(glimmox_installed ${CMAKE_SOURCE_DIR}/src/app/main.cpp $<TARGET_OBJECTS:glimmox_gallery_file>)
+  target_link_libraries(glimmox_installed PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
+    glimmox_alsa_audio)
+  set_target_properties(glimmox_installed PROPERTIES OUTPUT_NAME glimmox.installed)
   set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox.bare)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glimmox
     COMMAND mkgallery $<TARGET_FILE:glimmox_bare> ${CMAKE_BINARY_DIR}/glimmox ${CMAKE_SOURCE_DIR}/content/gallery
     DEPENDS glimmox_bare mkgallery ${GALLERY_PICTURES}
     COMMENT "Appending the gallery to the program file")
-  add_custom_target(program ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox)
+  add_custom_target(program ALL DEPENDS ${CMAKE_BINARY_DIR}/glimmox glimmox_installed ${CMAKE_BINARY_DIR}/GLIMMOX1.GAL)
 endif()

@@ -22,7 +22,7 @@ function(glimmox_test_binary name)
   add_executable(${name} ${ARGN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tools)
   target_compile_definitions(${name} PRIVATE ${TEST_DEFINITIONS})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE GTest::gtest_main nlohmann_json::nlohmann_json)
   # End-to-end tests run the real program and the built content.
   add_dependencies(${name} program content_all)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
@@ -39,3 +39,11 @@ glimmox_test_binary(glimmox_window_tests ${WINDOW_TESTS} ${SUPPORT} ${PRESENTER_
   ${CMAKE_SOURCE_DIR}/tests/support/x_support.cpp)
 target_link_libraries(glimmox_window_tests PRIVATE glimmox_window X11::X11)
 include(${CMAKE_SOURCE_DIR}/cmake/web_tests.cmake)
+
+# The shell scripts, as shellcheck sees them at warning level.
+file(GLOB SHELL_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/* ${CMAKE_SOURCE_DIR}/bench/*.sh
+  ${CMAKE_SOURCE_DIR}/bench/run-all ${CMAKE_SOURCE_DIR}/.ci/run ${CMAKE_SOURCE_DIR}/tests/web/*.sh
+  ${CMAKE_SOURCE_DIR}/tests/support/need_tool ${CMAKE_SOURCE_DIR}/tools/*.sh)
+add_test(NAME shellcheck COMMAND ${CMAKE_SOURCE_DIR}/tests/support/need_tool shellcheck shellcheck -S warning
+  ${SHELL_SCRIPTS})
+set_tests_properties(shellcheck PROPERTIES SKIP_RETURN_CODE 77)

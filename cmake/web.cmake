@@ -20,14 +20,12 @@ foreach(needed ${NATIVE_GEN}/default_font.cpp ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT
 endforeach()
 file(GLOB WEB_GENERATED_SOURCES CONFIGURE_DEPENDS ${NATIVE_GEN}/screens/*.cpp)
 
-# PNG files are the canvas's business in a browser (web_png.cpp).
-file(GLOB WEB_PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pc/*.cpp)
-list(REMOVE_ITEM WEB_PC_SOURCES ${CMAKE_SOURCE_DIR}/src/pc/png_file.cpp)
-set(WEB_SOURCES ${WEB_PC_SOURCES} ${NATIVE_GEN}/default_font.cpp ${WEB_GENERATED_SOURCES})
-foreach(folder assets display session music ending menus viewers sections shell app platform/web)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  list(APPEND WEB_SOURCES ${sources})
-endforeach()
+# No PNG files in a browser: web_absent.cpp answers for png_file.cpp.
+include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
+glimmox_folder_sources(WEB_PLATFORM_SOURCES platform/web)
+set(WEB_SOURCES ${PC_SOURCES} ${MAGAZINE_SOURCES} ${APP_SOURCES} ${APP_MAIN} ${WEB_PLATFORM_SOURCES}
+  ${NATIVE_GEN}/default_font.cpp ${WEB_GENERATED_SOURCES})
+list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/pc/png_file.cpp)
 
 # nlohmann's headers without the rest of /usr/include, which is not the
 # target's.

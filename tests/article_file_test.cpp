@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace viewers;
@@ -154,3 +155,45 @@ TEST(ArticleFile, AMissingArticleTouchesNothing) {
 }
 
 }  // namespace
+
+// A file another program appends to while the lookup reads it: the text
+// ends where the reader first found its end, and nothing is read after.
+struct GrowingFile {
+    std::string first, growth;
+    std::size_t at = 0;
+    bool endSeen = false;
+    int readsAfterEnd = 0;
+};
+
+ssize_t ReadGrowing(void* cookie, char* buffer, size_t size) {
+    auto& f = *static_cast<GrowingFile*>(cookie);
+    if (f.endSeen) {
+        ++f.readsAfterEnd;
+        const std::size_t n = std::min(size, f.growth.size());
+        std::copy_n(f.growth.data(), n, buffer);
+        f.growth.erase(0, n);
+        return static_cast<ssize_t>(n);
+    }
+    const std::size_t n = std::min(size, f.first.size() - f.at);
+    std::copy_n(f.first.data() + f.at, n, buffer);
+    f.at += n;
+    f.endSeen = n == 0;
+    return static_cast<ssize_t>(n);
+}
+
+TEST(ArticleFile, AFileThatGrowsWhileReadEndsWhereItEnded) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {Block(3, "t", 2, 2) + M + "7\r\n", "title\r\nauthor\r\nnot a count\r\n"},  // marker last
+        {Block(3, "t", 2, 2), M + "7\r\ntitle\r\nauthor\r\nx\r\n"},                 // marker in the growth
+    };
+    for (const auto& [first, growth] : cases) {
+        GrowingFile grows{first, growth};
+        std::FILE* file = fopencookie(&grows, "rb", {ReadGrowing, nullptr, nullptr, nullptr});
+        ASSERT_NE(file, nullptr);
+        ArticleRecord record;
+        std::string title, author;
+        EXPECT_EQ(LookUpArticle(file, 7, record, title, author), LookupResult::MISSING);
+        std::fclose(file);
+        EXPECT_EQ(grows.readsAfterEnd, 0);
+    }
+}

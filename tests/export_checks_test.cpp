@@ -141,7 +141,7 @@ double DifferingCells(const Rgb& a, const Rgb& b) {
 }
 
 TEST_F(ExportChecked, AnsiloveReadsEverySauceAndDrawsTheSameCells) {
-    if (!HaveTool("ansilove")) GTEST_SKIP() << "ansilove is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("ansilove");
     const std::string work = MakeTempDir("export-ansilove");
     for (const auto& entry : fs::directory_iterator(dir + "/art")) {
         const std::string file = entry.path().string();
@@ -183,14 +183,14 @@ TEST_F(ExportChecked, PageValidatesAndEveryPictureItNamesExists) {
     EXPECT_EQ(pictures, 6 + 11);
     for (const char* words : {"text mode art", "neonsky.bin top ten", "murkwave [drevna]", "tune by kwazi"})
         EXPECT_NE(html.find(words), std::string::npos) << words;
-    if (!HaveTool("tidy")) GTEST_SKIP() << "tidy is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("tidy");
     int status = -1;
     const std::string report = Shell("tidy -e -q '" + dir + "/index.html' 2>&1", &status);
     EXPECT_EQ(status, 0) << report;
 }
 
 TEST_F(ExportChecked, ChromiumShowsThePictures) {
-    if (!HaveTool("chromium")) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("chromium");
     const std::string work = MakeTempDir("export-chromium");
     const std::string shot = work + "/page.png";
     std::string command =

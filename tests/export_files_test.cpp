@@ -223,7 +223,7 @@ TEST_F(ExportFiles, MusicIsTheModuleAndOneTaggedFadedLoop) {
     ASSERT_EQ(ogg.substr(0, 4), "OggS");
     EXPECT_NE(ogg.find("TITLE=glimmox 1"), std::string::npos);
     EXPECT_NE(ogg.find("ARTIST=kwazi/gmx"), std::string::npos);
-    if (!HaveTool("sox")) GTEST_SKIP() << "sox is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("sox");
     const std::string path = dir + "/music/glimmox1.ogg";
     auto stat = [&](const std::string& trim, const std::string& field) {
         const std::string out = Shell("sox '" + path + "' -n " + trim + " stat 2>&1");

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "support/machine_fixture.h"
 #include "support/run_glimmox.h"
+#include "support/shell.h"
 #include "viewers/gallery_viewer.h"
 
 using namespace testing_support;
@@ -63,17 +64,25 @@ TEST(Gallery, TheProgramFileEndsWithTheElevenScreens) {
     }
 }
 
-TEST(Gallery, InstalledProgramKeepsTheStore) {
+// cmake --install as a user or a distribution runs it, then strip: the
+// installed program reads the gallery from its own data file, never from
+// its file's tail, so it shows what the build tree's program shows.
+TEST(Gallery, AStrippedInstalledProgramKeepsTheStore) {
     const std::string prefix = MakeTempDir("install");
-    const std::string command = "cmake --install " + BuildDir() + " --prefix " + prefix + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string installed = ReadFile(prefix + "/games/glimmox");
-    const std::string built = ReadFile(ProgramPath());
-    EXPECT_EQ(installed.size(), built.size());
-    EXPECT_TRUE(installed == built);
+    int status = -1;
+    const std::string log =
+        Shell("cmake --install " + ShellQuoted(BuildDir()) + " --prefix " + ShellQuoted(prefix) +
+                  " 2>&1 && strip " + ShellQuoted(prefix + "/games/glimmox") + " 2>&1",
+              &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(ReadFile(prefix + "/share/games/glimmox/GLIMMOX1.GAL"), ReadFile(BuildDir() + "/GLIMMOX1.GAL"));
     const RunResult r = RunGlimmox({"--keys=n,Enter,Down,Enter"}, prefix, {}, prefix + "/games/glimmox");
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.dump.end, "keys");
     EXPECT_EQ(ScreenRow(r.dump, 2), StoredRow(11, 1));
+    const std::vector<std::string> six = {"--keys=n,Down*3,Enter,Down*5,Enter,Enter"};
+    EXPECT_EQ(RunGlimmox(six, prefix, {}, prefix + "/games/glimmox").dump.cells, RunGlimmox(six).dump.cells)
+        << "gallery screen 6 as the build tree shows it";
     std::filesystem::remove_all(prefix);
 }
 

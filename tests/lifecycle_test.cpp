@@ -24,16 +24,6 @@ std::vector<int> WaitsAfterGlyphs(const std::vector<TraceEvent>& trace) {
     return Waits(std::vector<TraceEvent>(at, trace.end()));
 }
 
-std::vector<int> Repeat(int ms, int count) {
-    return std::vector<int>(static_cast<std::size_t>(count), ms);
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 TEST(Lifecycle, EscRunsIntroExitSequenceAndTicker) {
     const RunResult r = RunGlimmox({"--keys=n,Esc"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;

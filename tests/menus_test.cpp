@@ -35,16 +35,6 @@ std::vector<int> WaitsAfterLastKey(const std::vector<TraceEvent>& trace) {
     return Waits(std::vector<TraceEvent>(last.base(), trace.end()));
 }
 
-std::vector<int> Glow(int steps, int ms) {
-    return std::vector<int>(static_cast<std::size_t>(steps), ms);
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 struct ListCase {
     const char* keys;
     std::vector<std::string> items;  // the six rows
@@ -113,7 +103,8 @@ TEST(Menus, TopTenPagesTurnAndComeBack) {
         EXPECT_EQ(Colour(page1.dump, 1), 2);
         EXPECT_EQ(Colour(page1.dump, 6), 1);
         // No title animation on the way back: the waits are the four glows at speed 7.
-        EXPECT_EQ(WaitsAfterLastKey(page1.trace), Join({Glow(22, 7), Glow(42, 7), Glow(42, 7), Glow(22, 7)}));
+        EXPECT_EQ(WaitsAfterLastKey(page1.trace),
+                  Join({Repeat(7, 22), Repeat(7, 42), Repeat(7, 42), Repeat(7, 22)}));
     }
     const RunResult main = RunKeys("Down*3,Enter,Up,Enter,Esc,Esc");
     EXPECT_EQ(Item(main.dump, 4), "the top ten");
@@ -122,11 +113,11 @@ TEST(Menus, TopTenPagesTurnAndComeBack) {
 }
 
 TEST(Menus, SelectionMovesGlowAtTheFadeSpeedAndMenusAtSeven) {
-    EXPECT_EQ(WaitsAfterLastKey(RunKeys("Down").trace), Join({Glow(22, 3), Glow(22, 3)}));
+    EXPECT_EQ(WaitsAfterLastKey(RunKeys("Down").trace), Join({Repeat(3, 22), Repeat(3, 22)}));
     const auto enter = WaitsAfterLastKey(RunKeys("Enter").trace);
-    EXPECT_EQ(enter, Join({Glow(22, 7), Glow(42, 7), Glow(42, 7), Glow(22, 7), Glow(26, 2)}));
+    EXPECT_EQ(enter, Join({Repeat(7, 22), Repeat(7, 42), Repeat(7, 42), Repeat(7, 22), Repeat(2, 26)}));
     const auto back = WaitsAfterLastKey(RunKeys("Enter,Esc").trace);
-    EXPECT_EQ(back, Join({Glow(22, 7), Glow(42, 7), Glow(42, 7), Glow(22, 7), Glow(26, 2)}));
+    EXPECT_EQ(back, Join({Repeat(7, 22), Repeat(7, 42), Repeat(7, 42), Repeat(7, 22), Repeat(2, 26)}));
 }
 
 TEST(Menus, FadeSpeedStepsAndTakesEffectAtTheNextMove) {
@@ -138,10 +129,10 @@ TEST(Menus, FadeSpeedStepsAndTakesEffectAtTheNextMove) {
     EXPECT_TRUE(WaitsAfterLastKey(six.trace).empty()) << "stepping the speed runs no glow";
     // The new speed drives the next selection move; entering and leaving keep 7.
     const RunResult moved = RunKeys("Down*4,Enter,Down,Enter,Esc,Down");
-    EXPECT_EQ(WaitsAfterLastKey(moved.trace), Join({Glow(22, 5), Glow(22, 5)}));
+    EXPECT_EQ(WaitsAfterLastKey(moved.trace), Join({Repeat(5, 22), Repeat(5, 22)}));
     const RunResult left = RunKeys("Down*4,Enter,Down,Enter,Esc");
     EXPECT_EQ(WaitsAfterLastKey(left.trace),
-              Join({Glow(22, 7), Glow(42, 7), Glow(42, 7), Glow(22, 7), Glow(26, 2)}));
+              Join({Repeat(7, 22), Repeat(7, 42), Repeat(7, 42), Repeat(7, 22), Repeat(2, 26)}));
 }
 
 TEST(Menus, LeavingTheMainMenu) {

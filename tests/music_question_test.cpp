@@ -174,16 +174,6 @@ std::vector<int> QuestionWaitsAfterAnswer(const std::vector<TraceEvent>& trace) 
     return Waits({after.begin(), glyphs});
 }
 
-std::vector<int> Repeat(int ms, int count) {
-    return std::vector<int>(static_cast<std::size_t>(count), ms);
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 const std::vector<int> CLOSING_WAITS = Join({Repeat(5, 64), Repeat(0, 64), Repeat(0, 64)});
 const std::vector<int> ANIMATION_WAITS = {100, 500, 800, 200, 500, 100};
 

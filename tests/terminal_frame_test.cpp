@@ -72,7 +72,8 @@ TEST(TerminalColour, NearestOf16InAnsiOrder) {
         {0xAA5500, 3}, {0xAAAAAA, 7}, {0x555555, 8}, {0x5555FF, 12}, {0xFFFF55, 11}, {0xFFFFFF, 15},
         {0x0A0A0A, 0}, {0x9C9C9C, 7}, {0x000050, 0}, {0x000060, 4},
     };
-    for (const Case& c : cases) EXPECT_EQ(pc::Nearest16(c.rgb), c.index) << std::hex << c.rgb;
+    for (const Case& c : cases)
+        EXPECT_EQ(pc::Nearest16(c.rgb, pc::VGA_ANSI_PALETTE), c.index) << std::hex << c.rgb;
 }
 
 TEST(TerminalColour, SgrParameters) {
@@ -169,7 +170,8 @@ class TerminalFrame : public ::testing::Test {
     }
     std::string Frame(ColourDepth depth = ColourDepth::TRUE_COLOUR, bool blinkVisible = true) {
         pc::TermCells cells;
-        pc::BuildTermCells(device, pc::BuildGlyphTable(device.font.data()), depth, blinkVisible, cells);
+        pc::BuildTermCells(device, pc::BuildGlyphTable(device.font.data()), pc::TermColours{depth},
+                           blinkVisible, cells);
         return platform::ComposeFrame(shown, cells, layout, device.cursorColumn, device.cursorRow, depth);
     }
     void SetDac(int entry, uint8_t r, uint8_t g, uint8_t b) {
@@ -290,7 +292,7 @@ TEST_F(TerminalFrame, PlainLastScreenHasNoEscapesAndNoTrailingBlanks) {
     Put(3, 3, "\x01 \xC4\xC4", 0x1F);
     device.cursorColumn = 1;
     device.cursorRow = 4;
-    EXPECT_EQ(pc::PrintableScreen(device, false, ColourDepth::TRUE_COLOUR),
+    EXPECT_EQ(pc::PrintableScreen(device, false, pc::TermColours{ColourDepth::TRUE_COLOUR}),
               "Article Missing!\n\n  \u263A \u2500\u2500\n");
 }
 
@@ -298,7 +300,8 @@ TEST_F(TerminalFrame, ColouredLastScreenResetsAtEveryLineEnd) {
     Put(1, 1, "^C", 0x07);
     device.cursorColumn = 1;
     device.cursorRow = 2;
-    EXPECT_EQ(pc::PrintableScreen(device, true, ColourDepth::PALETTE_16), "\x1B[37;40m^C\x1B[0m\n");
+    EXPECT_EQ(pc::PrintableScreen(device, true, pc::TermColours{ColourDepth::PALETTE_16}),
+              "\x1B[37;40m^C\x1B[0m\n");
 }
 
 }  // namespace

@@ -159,6 +159,19 @@ TEST_F(TerminalHost, F1ShowsTheHelpOverTheFrameAndTheNextKeyClosesItUnseenByTheM
     EXPECT_EQ(CapturePane(tmux).find("glimmox keys"), std::string::npos) << "nor on the screen left behind";
 }
 
+// After "n" nothing can play: F9 says so for a moment and mutes nothing.
+TEST_F(TerminalHost, F9AfterNoMusicSaysThereIsNoneThisRun) {
+    Start("/NS", 100, 30);
+    ToMainMenu();
+    SendKeys(tmux, "F9");
+    ASSERT_TRUE(WaitFor("no music this run")) << CapturePane(tmux);
+    EXPECT_EQ(CapturePane(tmux).find("music on"), std::string::npos);
+    EXPECT_TRUE(WaitForGone("no music this run")) << "a notice goes by itself";
+    EXPECT_EQ(PaneFormat(tmux, "#{pane_title}").find("music off"), std::string::npos) << "nothing was muted";
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
 TEST_F(TerminalHost, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
     StartShell();
     SendKeys(tmux, ShellQuoted("stty -g > before; " + Command("/NS")) + " Enter");

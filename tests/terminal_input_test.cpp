@@ -14,12 +14,16 @@ using pc::KeyEvent;
 constexpr int64_t MS = 1'000'000;
 
 using Event = platform::TermEvent;
-const Event UP{Event::Kind::WHEEL_UP, {}};
-const Event DOWN{Event::Kind::WHEEL_DOWN, {}};
+const Event UP{Event::Kind::WHEEL_UP, {}, {}};
+const Event DOWN{Event::Kind::WHEEL_DOWN, {}, {}};
 
 std::string Describe(const std::vector<Event>& events) {
     std::string out;
     for (const Event& e : events) {
+        if (e.kind == Event::Kind::REPLY) {
+            out += "{reply " + testing::PrintToString(e.reply) + "}";
+            continue;
+        }
         if (e.kind != Event::Kind::KEY) {
             out += e.kind == Event::Kind::WHEEL_UP ? "{wheel up}" : "{wheel down}";
             continue;
@@ -42,7 +46,7 @@ std::vector<Event> DecodeAll(const std::string& bytes) {
 // An expected event: a key by its codes, or a wheel notch.
 struct Expected {
     Expected(uint8_t charCode, uint8_t scanCode, bool isBreak = false)
-        : event{Event::Kind::KEY, {charCode, scanCode, isBreak}} {}
+        : event{Event::Kind::KEY, {charCode, scanCode, isBreak}, {}} {}
     Expected(const Event& e) : event(e) {}
     Event event;
 };

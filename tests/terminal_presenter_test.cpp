@@ -26,9 +26,10 @@ class TerminalPresenter : public TmuxTest {
   protected:
     // Runs the program in the pane with the terminal settings recorded
     // before and after; the shell stays so the pane can still be read.
-    void Start(const std::string& arguments, const std::string& environment = "COLORTERM=truecolor") {
-        const std::string script = "cd " + ShellQuoted(dir) + "; ulimit -c 0; stty -g > before; " +
-                                   "sh -c 'echo $$ > pid; exec env " + environment + " " + ProgramPath() +
+    void Start(const std::string& arguments, const std::string& environment = "COLORTERM=truecolor",
+               const std::string& setup = "") {
+        const std::string script = "cd " + ShellQuoted(dir) + "; ulimit -c 0; stty -g > before; " + setup +
+                                   " sh -c 'echo $$ > pid; exec env " + environment + " " + ProgramPath() +
                                    " --display=terminal --dump=d.json " + arguments +
                                    "'; echo $? > status; " + "stty -g > after; sleep 600";
         tmux = StartTmux("sh -c " + ShellQuoted(script), 100, 30);
@@ -38,6 +39,8 @@ class TerminalPresenter : public TmuxTest {
         EXPECT_TRUE(WaitUntil([&] { return !ReadFile(dir + "/after").empty(); }, 5s));
         EXPECT_EQ(ReadFile(dir + "/after"), ReadFile(dir + "/before")) << "terminal settings";
         EXPECT_EQ(PaneFormat(tmux, "#{wrap_flag} #{cursor_flag}"), "1 1") << "autowrap and cursor";
+        EXPECT_EQ(PaneFormat(tmux, "#{alternate_on} #{mouse_standard_flag} #{mouse_sgr_flag}"), "0 0 0")
+            << "the normal screen, no mouse reports";
     }
 };
 
@@ -109,6 +112,9 @@ struct WayOut {
     const char* action;  // tmux keys, or "kill -SIG"
     int status;
     const char* onScreen;
+    const char* arguments = "/NS";
+    const char* setup = "";  // shell commands before the program starts
+    bool inTheMenu = true;   // the action comes in the main menu, else at the music question
 };
 
 void PrintTo(const WayOut& way, std::ostream* out) {
@@ -119,8 +125,17 @@ class TerminalWayOut : public TerminalPresenter, public ::testing::WithParamInte
 
 TEST_P(TerminalWayOut, RestoresTheTerminalAndKeepsTheScreen) {
     const WayOut& way = GetParam();
-    Start("/NS");
-    ToMainMenu();
+    Start(way.arguments, "COLORTERM=truecolor", way.setup);
+    if (way.inTheMenu)
+        ToMainMenu();
+    else  // or the program is gone already
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return CapturePane(tmux).find("(y/n)") != std::string::npos ||
+                       !ReadFile(dir + "/status").empty();
+            },
+            10s))
+            << CapturePane(tmux);
     const std::string action = way.action;
     if (action.rfind("kill", 0) == 0)
         Shell(action + " " + Pid());
@@ -138,8 +153,36 @@ INSTANTIATE_TEST_SUITE_P(, TerminalWayOut,
                                            WayOut{"SIGTERM", "kill -TERM", 143, "m a i n   m e n u"},
                                            WayOut{"SIGHUP", "kill -HUP", 129, "m a i n   m e n u"},
                                            WayOut{"SIGSEGV", "kill -SEGV", 139, "m a i n   m e n u"},
-                                           WayOut{"SIGABRT", "kill -ABRT", 134, "m a i n   m e n u"}),
+                                           WayOut{"SIGABRT", "kill -ABRT", 134, "m a i n   m e n u"},
+                                           WayOut{"SIGQUIT", "kill -QUIT", 131, "m a i n   m e n u"},
+                                           // The trace or the recording read by a program that quits:
+                                           // the next write meets a broken pipe.
+                                           WayOut{"SIGPIPEOfTheTrace", "n", 141, "", "--trace=tp /NS",
+                                                  "mkfifo tp; head -c 100 tp > /dev/null &", false},
+                                           WayOut{"SIGPIPEOfTheRecording", "y", 141, "", "--audio=ap /NS",
+                                                  "mkfifo ap; head -c 100 ap > /dev/null &", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A signal ignored when the program started (nohup, a script's background
+// job) stays ignored: the program goes on, and ends when it is left.
+class TerminalIgnoredSignal : public TerminalPresenter, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalIgnoredSignal, StaysIgnored) {
+    const std::string signal = GetParam();
+    Start("/NS", "COLORTERM=truecolor", "trap '' " + signal + ";");
+    ToMainMenu();
+    Shell("kill -" + signal + " " + Pid());
+    SendKeys(tmux, "Down");  // taken after the signal came
+    EXPECT_TRUE(
+        WaitUntil([&] { return ForegroundOf(CapturePane(tmux, true), "articles") == "2;255;255;255"; }, 5s))
+        << CapturePane(tmux, true);
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+    ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalIgnoredSignal, ::testing::Values("HUP", "INT", "TERM", "PIPE", "QUIT"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Signals at any moment: during the music question's animation with the
 // music playing, a glow in the menus, the closing picture's credits

@@ -103,8 +103,8 @@ TEST_F(WindowHostKeys, BreakStillBreaksWithTheHelpShown) {
 }
 
 TEST_F(WindowHostKeys, MusicKeySaysWhatItDidForAMomentAndTheTitleKeepsIt) {
-    Start();
-    ToMainMenu();
+    Start({"--audio=music.wav", "/NS"});
+    ToMainMenu("y");
     EXPECT_EQ(WindowTitle(x.display, window), "glimmox - F1 help");
     const Picture menu = Shown();
     Key("F9");

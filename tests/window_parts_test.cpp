@@ -123,6 +123,88 @@ TEST(WindowScaler, RegionUpdateEqualsWholeScale) {
     EXPECT_LT((x1 - x0) * (y1 - y0), 20 * 40) << "the span is about one cell";
 }
 
+// The output span of a source range is exactly the output pixels that show
+// any of it, up or down, at whole and odd scales.
+TEST(WindowScaler, SpanIsWhatShowsTheRange) {
+    const std::pair<int, int> sizes[] = {{400, 1080}, {720, 1440}, {720, 1067}, {640, 300}, {400, 400}};
+    for (auto [n, d] : sizes) {
+        const platform::AxisMap map = platform::MapAxis(n, d);
+        for (auto [first, end] : {std::pair{0, 1}, {0, n}, {15, 16}, {16, 32}, {n - 1, n}, {7, 7}}) {
+            int x0 = 0, x1 = 0;
+            platform::DestSpan(map, first, end, x0, x1);
+            for (int i = 0; i < d; ++i) {
+                const int low = map.index[i], high = low + (map.weight[i] < 256);
+                const bool shows = high >= first && low < end;
+                EXPECT_EQ(i >= x0 && i < x1, shows)
+                    << n << "->" << d << " [" << first << ", " << end << ") output " << i;
+            }
+        }
+    }
+}
+
+// Each output pixel from the axis maps alone, with no shortcut.
+std::vector<uint32_t> ScaledPixelByPixel(const std::vector<uint32_t>& frame, int w, int h, int dw, int dh) {
+    const platform::AxisMap mx = platform::MapAxis(w, dw), my = platform::MapAxis(h, dh);
+    std::vector<uint32_t> out(static_cast<std::size_t>(dw) * dh);
+    auto across = [&](int row, int x) {
+        const uint32_t* line = frame.data() + static_cast<std::size_t>(row) * w;
+        const int i = mx.index[x];
+        return mx.weight[x] == 256 ? line[i] : platform::Blend(line[i], line[i + 1], mx.weight[x]);
+    };
+    for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+            const int row = my.index[y];
+            out[static_cast<std::size_t>(y) * dw + x] =
+                my.weight[y] == 256 ? across(row, x)
+                                    : platform::Blend(across(row, x), across(row + 1, x), my.weight[y]);
+        }
+    return out;
+}
+
+// The window's frame of colour numbers seen through the DAC, and the
+// screenshot's frame, scaled are the picture pixel for pixel, at any size: blinking ink hidden,
+// the cursor, line-graphics ninth columns, ink on paper of the same colour
+// and repeated or single scan lines.
+TEST(WindowScaler, ColourNumbersShowTheSamePictureAsTheRenderedFrame) {
+    pc::TextDevice device;
+    pc::SetTextMode(device);
+    std::mt19937 random(11);
+    for (int i = 0; i < pc::SCREEN_BYTES; i += 2) {
+        // Rows blank on their paper, blank on the left only, and full.
+        const int row = i / pc::ROW_BYTES, column = i % pc::ROW_BYTES / 2;
+        const bool text = row % 3 == 2 || (row % 3 == 1 && column >= 60);
+        device.cells[i] = text ? static_cast<uint8_t>(random()) : ' ';
+        device.cells[i + 1] = static_cast<uint8_t>(text ? random() : 0x10 * (row % 8));
+    }
+    device.dac[2 * 3 + 1] = 0;  // green as black: ink on its own paper
+    device.dac[57 * 3] = 13;    // a glow's odd level
+    device.cursorColumn = 33;
+    device.cursorRow = 12;
+    struct Case {
+        int cellWidth, width, height;
+        bool blinkOn;
+    };
+    for (const Case c : {Case{9, 1440, 1080, true}, Case{9, 1440, 1080, false}, Case{8, 1067, 803, true},
+                         Case{9, 500, 301, true}, Case{8, 2560, 1920, false}}) {
+        device.cellWidth = c.cellWidth;
+        std::vector<uint32_t> frame;
+        pc::RenderDevice(device, frame, c.blinkOn, true);
+        std::vector<uint8_t> numbers;
+        platform::RenderRows(device, 0, pc::SCREEN_ROWS, true, c.blinkOn, numbers);
+        const int w = pc::FrameWidth(c.cellWidth);
+        platform::Scaler scaler;
+        platform::PrepareScaler(scaler, w, pc::FRAME_HEIGHT, c.width, c.height);
+        const std::vector<uint32_t> expected =
+            ScaledPixelByPixel(frame, w, pc::FRAME_HEIGHT, c.width, c.height);
+        std::vector<uint32_t> shot(expected.size()), shown(expected.size());
+        platform::ScaleRegion(scaler, frame.data(), shot.data(), c.width, 0, 0, c.width, c.height);
+        platform::ScaleColourRegion(scaler, numbers.data(), pc::TextColours(device.dac.data()), shown.data(),
+                                    c.width, 0, 0, c.width, c.height);
+        EXPECT_TRUE(shot == expected) << c.cellWidth << " dots, " << c.width << "x" << c.height;
+        EXPECT_TRUE(shown == expected) << c.cellWidth << " dots, " << c.width << "x" << c.height;
+    }
+}
+
 // --- Which cells to draw -----------------------------------------------------
 
 class WindowFrame : public ::testing::Test {
@@ -132,8 +214,15 @@ class WindowFrame : public ::testing::Test {
         Put(60, 15, "introduction", 0x02);
         Put(60, 16, "articles", 0x01);
         Put(1, 25, "issue", 0x47);
+        Put(1, 5, "   ", 0x0E);  // yellow ink that draws nothing
         device.cursorColumn = 1;
         device.cursorRow = 17;
+        Remember();
+    }
+    void Remember() {
+        std::vector<uint8_t> numbers;
+        platform::RenderRows(device, 0, pc::SCREEN_ROWS, true, true, numbers);
+        platform::NoteRowColours(shown, numbers, device.cellWidth, 0, pc::SCREEN_ROWS);
         platform::RememberShown(shown, device, true, true);
     }
     void Put(int column, int row, const std::string& text, uint8_t attribute) {
@@ -161,15 +250,29 @@ TEST_F(WindowFrame, ChangedCellsOnly) {
     EXPECT_EQ(Box(), (std::vector<int>{9, 2, 10, 3}));
 }
 
-TEST_F(WindowFrame, DacChangeRedrawsTheCellsInThatColour) {
+// A palette step draws no cell: it shows again the rows that use the
+// colour.
+TEST_F(WindowFrame, DacChangeShowsTheRowsInThatColourAgain) {
+    auto rows = [&] {
+        const platform::CellBox b = platform::RecolouredRows(shown, pc::TextColours(device.dac.data()));
+        if (b.Empty()) return std::vector<int>{};
+        return std::vector<int>{b.column0, b.row0, b.column1, b.row1};
+    };
     device.dac[1 * 3] = 30;  // entry 1: the menu's normal entries
-    EXPECT_EQ(Box(), (std::vector<int>{59, 15, 67, 16}));
-    platform::RememberShown(shown, device, true, true);
-    device.dac[4 * 3] = 0;  // a background colour ("issue" on red)
-    EXPECT_EQ(Box(), (std::vector<int>{0, 24, 5, 25}));
-    platform::RememberShown(shown, device, true, true);
-    device.dac[10 * 3] = 63;  // an entry no text colour shows
     EXPECT_EQ(Box(), std::vector<int>{});
+    EXPECT_EQ(rows(), (std::vector<int>{0, 15, 80, 16}));
+    Remember();
+    device.dac[4 * 3] = 0;  // a background colour ("issue" on red)
+    EXPECT_EQ(rows(), (std::vector<int>{0, 24, 80, 25}));
+    Remember();
+    device.dac[10 * 3] = 63;  // an entry no text colour shows
+    EXPECT_EQ(rows(), std::vector<int>{});
+    device.dac[62 * 3] = 0;  // yellow, whose ink draws nothing
+    EXPECT_EQ(rows(), std::vector<int>{});
+    device.dac[7 * 3] = 0;  // grey: the cursor (its cell's ink) and "issue"; no blank row
+    EXPECT_EQ(rows(), (std::vector<int>{0, 16, 80, 25}));
+    device.dac[0] = 5;  // the blank screen's black: every row
+    EXPECT_EQ(rows(), (std::vector<int>{0, 0, 80, 25}));
 }
 
 TEST_F(WindowFrame, CursorBlinkAndMoveRedrawItsCells) {
@@ -195,7 +298,7 @@ TEST_F(WindowFrame, FontOrCellWidthRedrawsEverything) {
 }
 
 TEST_F(WindowFrame, RowsRenderedInPartsMatchTheWholeFrame) {
-    std::vector<uint32_t> parts;
+    std::vector<uint8_t> parts;
     platform::RenderRows(device, 0, 25, true, true, parts);
     Put(62, 16, "ZZ", 0x4E);
     device.cursorRow = 16;
@@ -203,7 +306,10 @@ TEST_F(WindowFrame, RowsRenderedInPartsMatchTheWholeFrame) {
     platform::RenderRows(device, 16, 17, true, true, parts);  // the old cursor row
     std::vector<uint32_t> whole;
     pc::RenderDevice(device, whole, true, true);
-    EXPECT_TRUE(parts == whole);
+    const auto colours = pc::TextColours(device.dac.data());
+    std::vector<uint32_t> shown;
+    for (const uint8_t number : parts) shown.push_back(colours[number]);
+    EXPECT_TRUE(shown == whole);
 }
 
 // --- Keys --------------------------------------------------------------------

@@ -75,6 +75,8 @@ TEST_F(WindowPresenter, TypedKeysReachTheMagazineAndCopyKeyTakesTheText) {
         for (int px = after.width / 2; px < after.width; ++px)
             changedInMenu += before.At(px, y) != after.At(px, y);
     EXPECT_GT(changedInMenu, 2000) << "the highlight moved";
+    EXPECT_TRUE(HaveTool("xclip") || !ToolsRequired())
+        << "xclip is not installed, and scripts/bootstrap should install it";
     if (HaveTool("xclip")) {
         Key("ctrl+Insert");
         const std::string text = Shell("DISPLAY=" + x.display + " timeout 5 xclip -o -selection clipboard");
@@ -128,7 +130,7 @@ TEST_F(WindowPresenter, CursorGoesOnBlinkingWhileTheScreenIsStill) {
 
 // Full screen is the window manager's business: a small one runs here.
 TEST_F(WindowPresenter, FullScreenKeysToggle) {
-    if (!HaveTool("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/bootstrap installs it)";
+    GLIMMOX_NEED_TOOL("openbox");
     StopXvfb(x);
     x = StartXvfb(1920, 1080);
     Child manager = Spawn({ToolPath("openbox"), "--sm-disable"}, {"DISPLAY=" + x.display}, dir,
@@ -168,7 +170,8 @@ TEST_F(WindowPresenter, FullScreenKeysToggle) {
 
 struct CloseCase {
     const char* name;
-    bool inMenu;  // waiting for a key, or in the middle of a fade
+    bool inMenu;     // waiting for a key, or in the middle of a fade
+    bool destroyed;  // by another client, or closed by the window manager's button
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) {
@@ -183,7 +186,10 @@ TEST_P(WindowClose, EndsAtOnceAsABreak) {
         ToMainMenu();
     else
         std::this_thread::sleep_for(100ms);  // the music question is still fading the screen out
-    CloseWindow(x.display, window);
+    if (GetParam().destroyed)
+        Xdotool("windowclose " + std::to_string(window));
+    else
+        CloseWindow(x.display, window);
     EXPECT_EQ(Exit(1s), 255);
     // "^C" at the cursor, and the cursor on the next line, as the console
     // writes it for a break.
@@ -197,7 +203,10 @@ TEST_P(WindowClose, EndsAtOnceAsABreak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowClose,
-                         ::testing::Values(CloseCase{"InTheMenu", true}, CloseCase{"DuringAFade", false}),
+                         ::testing::Values(CloseCase{"InTheMenu", true, false},
+                                           CloseCase{"DuringAFade", false, false},
+                                           CloseCase{"DestroyedInTheMenu", true, true},
+                                           CloseCase{"DestroyedDuringAFade", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The display going away (its server ended) is the window closing: the

@@ -10,6 +10,9 @@ namespace app {
 using namespace pc;
 
 constexpr int MAX_REPEAT = 1000000;
+// Keys are typed ahead one by one: the total is bounded so that repeat
+// counts cannot take the memory (about 30 MB at most).
+constexpr std::size_t MAX_KEYS = 10000000;
 
 bool ParseKeyList(const std::string& list, std::vector<KeyEvent>& keys, std::string& error) {
     std::size_t start = 0;
@@ -56,6 +59,10 @@ bool ParseKeyList(const std::string& list, std::vector<KeyEvent>& keys, std::str
         if (repeat < 1 || repeat > MAX_REPEAT) {
             error =
                 "--keys: repeat count out of range (1 to 1000000) in '" + QuotedForMessage(original) + "'";
+            return false;
+        }
+        if (keys.size() + static_cast<std::size_t>(repeat) > MAX_KEYS) {
+            error = "--keys: more than " + std::to_string(MAX_KEYS) + " keys in all";
             return false;
         }
         keys.insert(keys.end(), static_cast<std::size_t>(repeat), key);

@@ -162,9 +162,13 @@ Host options may stand anywhere before a lone --; every parameter after
 -- goes to the magazine exactly as typed, even one that starts with --.
 
 Reports (--dump, --trace, --screenshot, --audio) to a plain file are
-written whole or not at all; to a link, a device or a pipe, in place. A
-report that cannot be written is named on stderr and, when the magazine
-ended with 0, the status is 1.
+written whole or not at all, with the mode of the file they replace; to a
+link, a device or a pipe, in place (a FIFO waits for its reader). A report
+that cannot be written at all (a missing folder, a directory, a file you
+may not write, a closed descriptor, two reports on one file) is refused
+before the run with status 2 (also the status of runtime error 2, a
+missing article file); one that fails while written is named on stderr
+and, when the magazine ended with 0, the status is 1.
 
 Host keys (never passed to the magazine):
 )" + pc::HostKeysHelp() +

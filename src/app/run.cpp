@@ -4,36 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/report_targets.h"
 #include "export/export.h"
 #include "pc/data_files.h"
 #include "pc/file_io.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/message_text.h"
 
 namespace app {
 using namespace pc;
 namespace {
-
-// Reports are written at the end; find out now whether they can be. A path
-// written in place (a pipe, a terminal) is not opened twice.
-bool CheckWritable(const std::string& path, std::string& error) {
-    if (path.empty()) return true;
-    if (std::filesystem::is_directory(path)) {
-        error = "glimmox: cannot write " + path + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    if (WrittenInPlace(path)) return true;
-    OutputFile probe;
-    const bool ok = OpenOutput(probe, path);
-    if (!ok) error = "glimmox: " + OutputFailure(probe);
-    AbandonOutput(probe);
-    return ok;
-}
 
 bool ChoosePresenter(const HostOptions& options, const Presenter*& chosen, std::string& error) {
     chosen = nullptr;
@@ -73,14 +58,22 @@ void WriteReports(const Machine& m, bool keysUsedUp, int exitCode) {
 }
 
 // The version, and where the data is looked for, first place first.
-void PrintVersion() {
-    std::printf("glimmox %s (issue #1)\n", GLIMMOX_VERSION);
-    std::printf("data files (GLIMMOX1.DAT, GLIMMOX1.S3M%s) are looked for in:\n",
-                GalleryStoreIsSeparate() ? ", GLIMMOX1.GAL" : "");
+std::string VersionText() {
+    std::string text = std::string("glimmox ") + GLIMMOX_VERSION + " (issue #1)\n";
+    text += std::string("data files (GLIMMOX1.DAT, GLIMMOX1.S3M") +
+            (GalleryStoreIsSeparate() ? ", GLIMMOX1.GAL" : "") + ") are looked for in:\n";
     for (const std::string& place : DataDirectories())
-        std::printf("  %s\n", place == "." ? "the current directory" : place.c_str());
-    if (!GalleryStoreIsSeparate())
-        std::printf("the gallery is kept at the end of %s\n", ProgramFilePath().c_str());
+        text += "  " + (place == "." ? std::string("the current directory") : place) + "\n";
+    if (!GalleryStoreIsSeparate()) text += "the gallery is kept at the end of " + ProgramFilePath() + "\n";
+    return text;
+}
+
+// What went to the standard output must have arrived: a full disk or a
+// closed descriptor is an error, as in the standard tools.
+int Finished(int status) {
+    if (FlushStandardOutput()) return status;
+    PrintMessage(StandardOutputFailure());
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace
@@ -89,27 +82,22 @@ int Run(int argc, char** argv, void (*magazine)()) {
     HostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintMessage(error);
         return 2;
     }
-    if (options.help) {
-        std::fputs(HelpText().c_str(), stdout);
-        return 0;
+    if (options.help || options.version) {
+        std::fputs((options.help ? HelpText() : VersionText()).c_str(), stdout);
+        return Finished(0);
     }
-    if (options.version) {
-        PrintVersion();
-        return 0;
-    }
-    if (!options.exportDir.empty()) return exports::RunExport(options);
+    if (!options.exportDir.empty()) return Finished(exports::RunExport(options));
     const Presenter* presenter = nullptr;
-    for (const std::string* path :
-         {&options.dumpPath, &options.screenshotPath, &options.tracePath, &options.audioPath})
-        if (!CheckWritable(*path, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
+    CatchEndSignals();
+    if (!CheckReportTargets(options, error)) {
+        PrintMessage(error);
+        return 2;
+    }
     if (!ChoosePresenter(options, presenter, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintMessage(error);
         return 2;
     }
     if (options.clock == ClockKind::DEFAULT) options.clock = presenter ? ClockKind::REAL : ClockKind::VIRTUAL;
@@ -117,12 +105,13 @@ int Run(int argc, char** argv, void (*magazine)()) {
     Machine& m = TheMachine();
     m.writeReports = WriteReports;
     if (!options.tracePath.empty() && !OpenTrace(m.trace, options.tracePath)) {
-        std::fprintf(stderr, "glimmox: %s\n", OutputFailure(m.trace.out).c_str());
+        if (PendingSignal()) return 128 + PendingSignal();
+        PrintMessage(OutputFailure(m.trace.out));
         return 2;
     }
     if (presenter) {
         if (!presenter->open(m, error)) {
-            std::fprintf(stderr, "glimmox: %s\n", error.c_str());
+            PrintMessage(error);
             std::string ignored;
             CloseTrace(m.trace, ignored);
             return 2;
@@ -133,7 +122,6 @@ int Run(int argc, char** argv, void (*magazine)()) {
         // the first waits must not be shortened to make up for it.
         ResyncClock(m.clock);
     }
-    CatchEndSignals();
     magazine();
     EndRun(false, 0);
 }

@@ -92,6 +92,7 @@ void PlayWithAnimation() {
 }
 
 void SayNo() {
+    pc::DeclineMusic();
     display::MoveCursor(REPLY_COLUMN, QUESTION_ROW);
     display::SetForeground(TEXT_COLOUR);
     display::WriteText("hrmph.");

@@ -17,9 +17,6 @@
 #ifndef GLIMMOX_RELATIVE_DATA_DIR
 #define GLIMMOX_RELATIVE_DATA_DIR "../share/games/glimmox"
 #endif
-#ifndef GLIMMOX_GALLERY_FILE
-#define GLIMMOX_GALLERY_FILE ""
-#endif
 
 namespace pc {
 namespace {
@@ -114,14 +111,6 @@ std::FILE* FindAndOpenDataFile(const std::string& name, int& dosError, std::stri
     dosError = DosErrorOf(ENOENT);
     note = "not found in " + tried;
     return nullptr;
-}
-
-std::string GalleryStoreName() {
-    return GLIMMOX_GALLERY_FILE;
-}
-
-bool GalleryStoreIsSeparate() {
-    return GLIMMOX_GALLERY_FILE[0] != '\0';
 }
 
 }  // namespace pc

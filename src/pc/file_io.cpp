@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace pc {
@@ -27,27 +28,71 @@ int DescriptorOf(const std::string& path) {
     return -1;
 }
 
-std::FILE* OpenInPlace(const std::string& path) {
-    const int fd = DescriptorOf(path);
-    if (fd >= 0) {
-        const int copy = dup(fd);
-        if (copy < 0) return nullptr;
-        std::FILE* file = fdopen(copy, "wb");
-        if (!file) close(copy);
-        return file;
+bool (*stopWaiting)() = nullptr;
+
+// A FIFO opens for writing once a reader comes, as the shell's > waits;
+// the wait is polled so that an ending signal ends it too.
+int OpenFifo(const std::string& path) {
+    for (;;) {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno != ENXIO) return -1;
+        if (stopWaiting && stopWaiting()) {
+            errno = EINTR;
+            return -1;
+        }
+        const timespec rest{0, 20'000'000};
+        nanosleep(&rest, nullptr);
     }
-    return std::fopen(path.c_str(), "wb");
 }
 
-std::FILE* OpenStaging(const std::string& path, std::string& staging) {
-    std::vector<char> name(path.begin(), path.end());
-    const std::string suffix = ".tmp-XXXXXX";
-    name.insert(name.end(), suffix.begin(), suffix.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
+std::FILE* OpenInPlace(const std::string& path) {
+    int fd = DescriptorOf(path);
+    if (fd >= 0) {
+        fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    } else {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
+            fd = OpenFifo(path);
+        else
+            fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
     if (fd < 0) return nullptr;
-    fchmod(fd, 0644);  // what a plain fopen would have made under the usual umask
-    staging = name.data();
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+    return file;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// The staging file takes a short name in the target's folder (a target's
+// name may already be as long as the file system allows), and the mode,
+// owner and group of the file it replaces; a new file gets 0666 less the
+// umask, as the shell's > gives.
+std::FILE* OpenStaging(const std::string& path, std::string& staging) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string pattern = folder + ".glimmox-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return nullptr;
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Owner and group first (a change of owner clears set-id bits); a
+        // user who may not give the file away may still keep its group.
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            errno = 0;
+        fchmod(fd, old.st_mode & 07777);
+    } else {
+        fchmod(fd, 0666 & ~CurrentUmask());
+    }
+    staging = pattern;
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         close(fd);
@@ -85,7 +130,12 @@ bool OpenOutput(OutputFile& out, const std::string& path) {
     out = OutputFile{};
     out.path = path;
     errno = 0;
-    out.file = WrittenInPlace(path) ? OpenInPlace(path) : OpenStaging(path, out.staging);
+    if (WrittenInPlace(path))
+        out.file = OpenInPlace(path);
+    else if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+        out.file = nullptr;  // a file the user may not write is not replaced either
+    else
+        out.file = OpenStaging(path, out.staging);
     if (!out.file) out.error = ErrnoOr(EIO);
     return out.file != nullptr;
 }
@@ -132,6 +182,29 @@ bool WriteFileWhole(const std::string& path, const std::string& bytes, std::stri
         if (error) *error = OutputFailure(out);
     }
     return ok;
+}
+
+namespace {
+int standardOutputError = 0;
+}
+
+void StopWaitingWhen(bool (*stop)()) {
+    stopWaiting = stop;
+}
+
+bool FlushStandardOutput() {
+    errno = 0;
+    const bool ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    // A failed write earlier left the flag and its errno may be gone:
+    // writing nothing more tells nothing, so ask the descriptor itself.
+    if (!ok && !standardOutputError)
+        standardOutputError = errno ? errno : fcntl(STDOUT_FILENO, F_GETFL) < 0 ? EBADF : EIO;
+    return ok;
+}
+
+std::string StandardOutputFailure() {
+    return std::string("cannot write the standard output: ") +
+           std::strerror(standardOutputError ? standardOutputError : EIO);
 }
 
 }  // namespace pc

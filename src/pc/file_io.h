@@ -37,4 +37,14 @@ std::string OutputFailure(const OutputFile& out);
 // one-line reason in error when given.
 bool WriteFileWhole(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 
+// An output to a FIFO waits for a reader until stop() says to give up
+// (an ending signal); it then fails with EINTR.
+void StopWaitingWhen(bool (*stop)());
+
+// Flushes the standard output; false when anything written to it was lost
+// (a full disk, a closed descriptor), with the reason kept for the message.
+bool FlushStandardOutput();
+// "cannot write the standard output: the system's reason"
+std::string StandardOutputFailure();
+
 }  // namespace pc

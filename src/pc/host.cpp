@@ -9,6 +9,7 @@
 #include "pc/data_files.h"
 #include "pc/host_keys.h"
 #include "pc/machine.h"
+#include "pc/message_text.h"
 #include "pc/sound_device.h"
 
 namespace pc {
@@ -244,7 +245,7 @@ void ReportProblem(const std::string& line) {
     if (machine.presenter && machine.presenter->drawsOnTheTerminal && !machine.presenterClosed)
         machine.laterProblems.push_back(line);
     else
-        std::fprintf(stderr, "glimmox: %s\n", line.c_str());
+        PrintMessage(line);
 }
 
 // Everything as at power-on: a test may start the machine again and again.

@@ -95,6 +95,10 @@ int CloseSoundOutput();
 // A "sound ..." line of the --trace.
 void NoteSoundCall(const std::string& call);
 
+// The reader chose to go without music: the host's music key says there is
+// none this run.
+void DeclineMusic();
+
 // --- Files and the program -----------------------------------------------
 
 // Opens a file named by its bare name for reading in binary, looking in the

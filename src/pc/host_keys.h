@@ -1,7 +1,6 @@
 // The keys the host keeps for itself: one table for every platform and for
-// --help. A platform turns its own key events into a KeyId and modifiers,
-// asks HostActionFor, and carries out the action it gets, or hands the key
-// on to the magazine (DeliverKey).
+// --help. A platform turns its own key events into a KeyEvent and hands it
+// to the presenter policy (pc/host_policy.h), which asks HostActionFor.
 #pragma once
 
 #include <string>
@@ -13,34 +12,42 @@ namespace pc {
 
 enum class HostAction { NONE, HELP, MUTE, FULL_SCREEN, SCREENSHOT, COPY_TEXT };
 
-// Where a host key works: the keyboard's platforms, or the window only.
-enum class HostKeyScope { WINDOW_AND_TERMINAL, WINDOW };
+// The platforms that show the magazine and take its keys.
+enum class HostPlatform { WINDOW, TERMINAL, WEB };
+
+// Where a host key works: a set of platforms.
+enum HostPlatformSet : unsigned {
+    ON_WINDOW = 1u << static_cast<unsigned>(HostPlatform::WINDOW),
+    ON_TERMINAL = 1u << static_cast<unsigned>(HostPlatform::TERMINAL),
+    ON_WEB = 1u << static_cast<unsigned>(HostPlatform::WEB),
+    ON_ALL = ON_WINDOW | ON_TERMINAL | ON_WEB,
+};
 
 struct HostKey {
     HostAction action;
-    KeyId key;
+    KeyId key;       // a named key, unless character is set
+    char character;  // a character key (with Ctrl: its control code), or 0
     unsigned modifiers;
-    HostKeyScope scope;
-    const char* name;  // as --help writes it
+    unsigned platforms;  // HostPlatformSet bits
+    const char* name;    // as --help writes it
     const char* what;
 };
 
 extern const HostKey HOST_KEYS[];
 extern const int HOST_KEY_COUNT;
 
-// The action of a decoded key on a platform that offers the window's keys
-// (window true) or only the shared ones; NONE for a key of the magazine's.
-HostAction HostActionFor(const KeyEvent& key, bool window);
+// The action of a decoded key on a platform; NONE for a key of the
+// magazine's (a break is one too, unless the platform's table takes it).
+HostAction HostActionFor(const KeyEvent& key, HostPlatform platform);
 
-// The host keys as lines of --help, each key once.
+// The host keys of the window and the terminal as lines of --help, each
+// key once.
 std::string HostKeysHelp();
 
 // The help a platform shows over the frame for F1, one string a line
-// (ASCII, at most 60 characters): the magazine's keys, then the host keys.
-std::vector<std::string> HostHelpLines(bool window);
-
-// What F9 says it did, for a platform's short notice over the frame.
-std::string MuteNotice();
+// (ASCII, at most 76 characters: a framed box on the screen): the
+// magazine's keys, then the host keys.
+std::vector<std::string> HostHelpLines(HostPlatform platform);
 
 // One notch of a mouse wheel: an Up or Down into the key queue, as the
 // keyboard would type it, dropped while two or more keys already wait so

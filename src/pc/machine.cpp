@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "pc/file_io.h"
+#include "pc/message_text.h"
 #include "pc/sound_device.h"
 
 namespace pc {
@@ -35,8 +37,22 @@ const Presenter* FindPresenter(const std::string& name) {
     return nullptr;
 }
 
+// Without SA_RESTART: a call blocked on a slow peer (a FIFO, a full pipe)
+// returns at once, so the signal ends the run at any moment. A SIGINT or
+// SIGHUP (or TERM) that the parent ignored (nohup, a background job)
+// stays ignored.
 void CatchEndSignals() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        sigaction(signal, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(signal, &action, nullptr);
+    }
+    StopWaitingWhen([] { return pendingSignal != 0; });
 }
 
 int PendingSignal() {
@@ -63,8 +79,11 @@ void EndRun(bool keysUsedUp, int exitCode) {
         m.laterProblems.push_back(
             "no sound device could be opened, so the music was silent; to hear it anyway, record it with "
             "--audio=FILE.wav");
-    for (const std::string& line : m.laterProblems) std::fprintf(stderr, "glimmox: %s\n", line.c_str());
-    if (std::fflush(stdout) != 0) ReportFailure("cannot write the standard output");
+    for (const std::string& line : m.laterProblems) PrintMessage(line);
+    if (!FlushStandardOutput()) ReportFailure(StandardOutputFailure());
+    // A signal that came while the reports were written ends the run as
+    // it would have a moment earlier.
+    if (exitCode == 0 && pendingSignal) exitCode = 128 + pendingSignal;
     std::exit(exitCode == 0 && m.reportFailed ? 1 : exitCode);
 }
 

@@ -18,18 +18,21 @@ constexpr bool RepeatsNinthColumn(uint8_t code) {
     return code >= 0xC0 && code <= 0xDF;
 }
 
-void DrawCell(const CellView& view, const std::array<uint32_t, 16>& colours, int column, int row,
-              uint32_t* pixels) {
+// Pixel is 0x00RRGGBB with colours from the DAC, or a text colour number
+// with colours the numbers themselves.
+template <typename Pixel>
+void DrawCell(const CellView& view, const std::array<Pixel, 16>& colours, int column, int row,
+              Pixel* pixels) {
     const int stride = FrameWidth(view.cellWidth);
     const uint8_t* cell = view.cells + row * ROW_BYTES + column * 2;
     const uint8_t code = cell[0];
     const uint8_t attr = cell[1];
-    const uint32_t bg = colours[(attr >> 4) & 7];
-    const uint32_t fg = colours[attr & 0x0F];
+    const Pixel bg = colours[(attr >> 4) & 7];
+    const Pixel fg = colours[attr & 0x0F];
     const bool hidden = (attr & 0x80) && !view.blinkVisible;
     const bool cursorHere = column + 1 == view.cursorColumn && row + 1 == view.cursorRow;
     const uint8_t* glyph = view.font + code * GLYPH_HEIGHT;
-    uint32_t* out = pixels + row * GLYPH_HEIGHT * stride + column * view.cellWidth;
+    Pixel* out = pixels + row * GLYPH_HEIGHT * stride + column * view.cellWidth;
     for (int line = 0; line < GLYPH_HEIGHT; ++line, out += stride) {
         unsigned bits = hidden ? 0 : glyph[line];
         if (cursorHere && line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE) bits = 0xFF;
@@ -57,13 +60,14 @@ bool BlankGlyph(const uint8_t* glyph) {
 // Whether every dot of the text row has one colour (no ink shows, no
 // cursor), and which: such a row, as most of a fresh or sparse screen, is
 // one pixel line repeated.
-bool UniformRow(const CellView& view, const std::array<uint32_t, 16>& colours, int row, uint32_t& colour) {
+template <typename Pixel>
+bool UniformRow(const CellView& view, const std::array<Pixel, 16>& colours, int row, Pixel& colour) {
     if (row + 1 == view.cursorRow && view.cursorColumn >= 1 && view.cursorColumn <= SCREEN_COLUMNS)
         return false;
     const uint8_t* cells = view.cells + row * ROW_BYTES;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
         const uint8_t code = cells[column * 2], attr = cells[column * 2 + 1];
-        const uint32_t bg = colours[(attr >> 4) & 7];
+        const Pixel bg = colours[(attr >> 4) & 7];
         const bool inkHidden = ((attr & 0x80) && !view.blinkVisible) || colours[attr & 0x0F] == bg;
         if (!inkHidden && !BlankGlyph(view.font + code * GLYPH_HEIGHT)) return false;
         if (column > 0 && bg != colour) return false;
@@ -72,11 +76,25 @@ bool UniformRow(const CellView& view, const std::array<uint32_t, 16>& colours, i
     return true;
 }
 
-void FillRow(uint32_t* first, int stride, uint32_t colour) {
+template <typename Pixel>
+void FillRow(Pixel* first, int stride, Pixel colour) {
     std::fill_n(first, stride, colour);
     for (int lines = 1; lines < GLYPH_HEIGHT; lines *= 2)
         std::memcpy(first + lines * stride, first,
-                    sizeof(uint32_t) * stride * std::min(lines, GLYPH_HEIGHT - lines));
+                    sizeof(Pixel) * stride * std::min(lines, GLYPH_HEIGHT - lines));
+}
+
+template <typename Pixel>
+void DrawRows(const CellView& view, const std::array<Pixel, 16>& colours, Pixel* pixels) {
+    const int stride = FrameWidth(view.cellWidth);
+    for (int row = 0; row < view.rows; ++row) {
+        Pixel colour = 0;
+        if (UniformRow(view, colours, row, colour)) {
+            FillRow(pixels + row * GLYPH_HEIGHT * stride, stride, colour);
+            continue;
+        }
+        for (int column = 0; column < SCREEN_COLUMNS; ++column) DrawCell(view, colours, column, row, pixels);
+    }
 }
 
 }  // namespace
@@ -85,15 +103,13 @@ void RenderCells(const CellView& view, uint32_t* pixels) {
     auto colours = TextColours(view.dac);
     if (view.canvasOrder)
         for (uint32_t& colour : colours) colour = CanvasOrder(colour);
-    const int stride = FrameWidth(view.cellWidth);
-    for (int row = 0; row < view.rows; ++row) {
-        uint32_t colour = 0;
-        if (UniformRow(view, colours, row, colour)) {
-            FillRow(pixels + row * GLYPH_HEIGHT * stride, stride, colour);
-            continue;
-        }
-        for (int column = 0; column < SCREEN_COLUMNS; ++column) DrawCell(view, colours, column, row, pixels);
-    }
+    DrawRows(view, colours, pixels);
+}
+
+void RenderCellColours(const CellView& view, uint8_t* numbers) {
+    std::array<uint8_t, 16> identity{};
+    for (int c = 0; c < 16; ++c) identity[c] = static_cast<uint8_t>(c);
+    DrawRows(view, identity, numbers);
 }
 
 void RenderDevice(const TextDevice& device, std::vector<uint32_t>& pixels, bool blinkVisible,

@@ -29,6 +29,11 @@ constexpr int FrameWidth(int cellWidth) {
 // rows * 16, row-major).
 void RenderCells(const CellView& view, uint32_t* pixels);
 
+// The same picture as text colour numbers (0-15), one byte a pixel: what
+// RenderCells draws is TextColours(dac) of each. The DAC is not looked at,
+// so a palette change leaves these as they are.
+void RenderCellColours(const CellView& view, uint8_t* numbers);
+
 // The whole device frame, cursor and blink in their visible phase unless told
 // otherwise; resizes pixels to FrameWidth(cellWidth) x 400.
 void RenderDevice(const TextDevice& device, std::vector<uint32_t>& pixels, bool blinkVisible = true,

@@ -19,25 +19,25 @@ int LastFilledColumn(const TermCells& cells, int row, uint32_t black, bool colou
     return 0;
 }
 
-void CellsOf(const TextDevice& device, ColourDepth depth, TermCells& cells) {
-    BuildTermCells(device, BuildGlyphTable(device.font.data()), depth, true, cells);
+void CellsOf(const TextDevice& device, const TermColours& colours, TermCells& cells) {
+    BuildTermCells(device, BuildGlyphTable(device.font.data()), colours, true, cells);
 }
 
 }  // namespace
 
 int RowsInUse(const TextDevice& device) {
     TermCells cells;
-    CellsOf(device, ColourDepth::TRUE_COLOUR, cells);
+    CellsOf(device, TermColours{ColourDepth::TRUE_COLOUR}, cells);
     int rows = device.cursorColumn > 1 ? device.cursorRow : device.cursorRow - 1;
     for (int row = SCREEN_ROWS; row > rows; --row)
         if (LastFilledColumn(cells, row - 1, 0, true) > 0) return row;
     return rows;
 }
 
-std::string PrintableScreen(const TextDevice& device, bool colour, ColourDepth depth) {
+std::string PrintableScreen(const TextDevice& device, bool colour, const TermColours& colours) {
     TermCells cells;
-    CellsOf(device, depth, cells);
-    const uint32_t black = TerminalColour(0, depth);
+    CellsOf(device, colours, cells);
+    const uint32_t black = TerminalColour(0, colours);
     std::string out;
     const int rows = RowsInUse(device);
     for (int row = 0; row < rows; ++row) {
@@ -45,7 +45,7 @@ std::string PrintableScreen(const TextDevice& device, bool colour, ColourDepth d
         const int end = LastFilledColumn(cells, row, black, colour);
         for (int column = 0; column < end; ++column) {
             const TermCell& cell = cells[row * SCREEN_COLUMNS + column];
-            if (colour) AppendPen(out, pen, cell, depth);
+            if (colour) AppendPen(out, pen, cell, colours.depth);
             AppendUtf8(out, colour || !IsBlank(cell.ch) ? cell.ch : U' ');
         }
         if (colour && end > 0) out += "\x1B[0m";

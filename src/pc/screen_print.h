@@ -17,7 +17,7 @@ int RowsInUse(const TextDevice& device);
 
 // Those rows, with colour escapes (colour true) or as plain UTF-8 text;
 // trailing blanks are left out, each line ends with a line feed.
-std::string PrintableScreen(const TextDevice& device, bool colour, ColourDepth depth);
+std::string PrintableScreen(const TextDevice& device, bool colour, const TermColours& colours);
 
 // One row's characters (row counted from 0), code page 437 as UTF-8.
 std::string RowText(const TextDevice& device, int row);

@@ -50,6 +50,7 @@ struct SoundDevice {
     std::atomic<int64_t> cardFrames{0};  // frames the card has pulled since it opened
     bool cardForSpeakerOnly = false;     // opened for a bell before any music
     bool noCardForMusic = false;         // the music asked for a card and none answered
+    bool musicDeclined = false;          // the reader said no to the music
     Speaker speaker;
     Recording recording;
 };
@@ -136,26 +137,32 @@ void RecordUpTo(int64_t clockNs) {
     }
 }
 
+// The real sizes go into the header where the file can be rewound; a
+// recording into a pipe keeps its opening header. Then the file is moved
+// into place.
+void FinishRecordingFile(Recording& r) {
+    const uint64_t bytes = static_cast<uint64_t>(r.frames) * static_cast<uint64_t>(BytesPerFrame(r.format));
+    const std::string header =
+        WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
+    if (!r.error && std::fflush(r.out.file) == 0 && std::fseek(r.out.file, 0, SEEK_SET) == 0 &&
+        !WriteOutput(r.out, header.data(), header.size()))
+        r.error = r.out.error;
+    if (!r.error && !FinishOutput(r.out)) r.error = r.out.error;
+}
+
 // Ends the recording at the clock's time and moves it into place; a run
-// that never opened the output records silence in the usual format.
+// that never opened the output records silence in the usual format. A
+// recording that could not even be opened is a failure like any other.
 int FinishRecording() {
     Recording& r = sound.recording;
     if (!r.requested || r.finished) return r.error;
     r.finished = true;
     if (!r.out.file && !r.error) StartRecordingFile(SoundFormat{});
     RecordUpTo(ClockNs(TheMachine().clock));
-    if (!r.out.file) return r.error;
-    const uint64_t bytes = static_cast<uint64_t>(r.frames) * static_cast<uint64_t>(BytesPerFrame(r.format));
-    const std::string header =
-        WavHeader(r.format, static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX - WAV_HEADER_BYTES)));
-    // The real sizes go into the header where the file can be rewound; a
-    // recording into a pipe keeps its opening header.
-    if (!r.error && std::fflush(r.out.file) == 0 && std::fseek(r.out.file, 0, SEEK_SET) == 0 &&
-        !WriteOutput(r.out, header.data(), header.size()))
-        r.error = r.out.error;
-    if (!r.error && !FinishOutput(r.out)) r.error = r.out.error;
+    if (r.out.file) FinishRecordingFile(r);
     if (r.error) {
         AbandonOutput(r.out);
+        r.out.path = r.path;
         r.out.error = r.error;
         ReportFailure(OutputFailure(r.out));
     }
@@ -259,6 +266,7 @@ void InitSoundDevice(Machine& machine) {
     sound.recording.path = machine.options.audioPath;
     sound.muted.store(false);
     sound.noCardForMusic = false;
+    sound.musicDeclined = false;
     ResetSpeaker(sound.speaker);
     AddReleaseHook(ReleaseSoundDevice);
 }
@@ -273,6 +281,14 @@ void ToggleSoundMute() {
 
 bool SoundMuted() {
     return sound.muted.load();
+}
+
+void DeclineMusic() {
+    sound.musicDeclined = true;
+}
+
+bool MusicCanPlay() {
+    return !sound.musicDeclined && !sound.noCardForMusic;
 }
 
 bool OpenSoundOutput(SoundFormat& format) {

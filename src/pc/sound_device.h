@@ -45,6 +45,10 @@ void ToggleSoundMute();
 // The music is muted by that key (for the presenters' titles and notices).
 bool SoundMuted();
 
+// False once the reader declined the music or no card answered it: the
+// music key has nothing to mute this run.
+bool MusicCanPlay();
+
 // The sample frames the recording holds for a clock time: its share of
 // the mixing rate, rounded down, so consecutive waits add up exactly.
 int64_t FramesAtClock(int64_t clockNs, int rate);

@@ -1,6 +1,8 @@
 #include "pc/term_colour.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -10,13 +12,6 @@ namespace pc {
 namespace {
 
 constexpr std::array<int, 6> CUBE_LEVELS = {0, 95, 135, 175, 215, 255};
-
-// The 16 ANSI colours as a VGA shows them; terminals differ, these are the
-// colours the magazine was drawn in.
-constexpr std::array<uint32_t, 16> ANSI_COLOURS = {
-    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
-};
 
 int Red(uint32_t rgb) {
     return static_cast<int>((rgb >> 16) & 0xFF);
@@ -45,6 +40,16 @@ int NearestCubeLevel(int v) {
 
 uint32_t Rgb(int r, int g, int b) {
     return static_cast<uint32_t>((r << 16) | (g << 8) | b);
+}
+
+// sRGB component to linear light, for the relative luminance.
+double Linear(int component) {
+    const double c = component / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(uint32_t rgb) {
+    return 0.2126 * Linear(Red(rgb)) + 0.7152 * Linear(Green(rgb)) + 0.0722 * Linear(Blue(rgb));
 }
 
 bool Contains(const char* text, std::string_view word) {
@@ -81,23 +86,47 @@ int Nearest256(uint32_t rgb) {
     return Distance(rgb, Rgb(g8, g8, g8)) < cubeDistance ? 232 + bestGrey : cube;
 }
 
-int Nearest16(uint32_t rgb) {
+int Nearest16(uint32_t rgb, const AnsiPalette& palette) {
     int best = 0;
     for (int i = 1; i < 16; ++i)
-        if (Distance(rgb, ANSI_COLOURS[i]) < Distance(rgb, ANSI_COLOURS[best])) best = i;
+        if (Distance(rgb, palette[i]) < Distance(rgb, palette[best])) best = i;
     return best;
 }
 
-uint32_t TerminalColour(uint32_t rgb, ColourDepth depth) {
-    switch (depth) {
+double ContrastRatio(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t TerminalColour(uint32_t rgb, const TermColours& colours) {
+    switch (colours.depth) {
     case ColourDepth::TRUE_COLOUR:
         return rgb & 0xFFFFFF;
     case ColourDepth::PALETTE_256:
         return static_cast<uint32_t>(Nearest256(rgb));
     case ColourDepth::PALETTE_16:
-        return static_cast<uint32_t>(Nearest16(rgb));
+        return static_cast<uint32_t>(Nearest16(rgb, colours.palette));
     }
     return 0;
+}
+
+std::array<uint32_t, 2> SideBySideColours(uint32_t first, uint32_t second, const TermColours& colours) {
+    std::array<uint32_t, 2> codes = {TerminalColour(first, colours), TerminalColour(second, colours)};
+    const AnsiPalette& p = colours.palette;
+    if (colours.depth != ColourDepth::PALETTE_16 || ContrastRatio(first, second) < LEGIBLE_CONTRAST ||
+        ContrastRatio(p[codes[0]], p[codes[1]]) >= LEGIBLE_CONTRAST)
+        return codes;
+    long best = -1;
+    for (uint32_t i = 0; i < 16; ++i)
+        for (uint32_t j = 0; j < 16; ++j) {
+            if (ContrastRatio(p[i], p[j]) < LEGIBLE_CONTRAST) continue;
+            const long distance = Distance(first, p[i]) + Distance(second, p[j]);
+            if (best < 0 || distance < best) {
+                best = distance;
+                codes = {i, j};
+            }
+        }
+    return codes;
 }
 
 void AppendColourParameters(std::string& out, uint32_t code, bool background, ColourDepth depth) {

@@ -8,15 +8,31 @@ bool IsBlank(char32_t ch) {
     return ch == U' ' || ch == 0xA0;
 }
 
-std::array<uint32_t, 16> TextColourCodes(const uint8_t* dac, ColourDepth depth) {
+namespace {
+
+// The menus' entries glow in these two DAC entries, the plain ones in the
+// first and the highlighted one in the second, side by side.
+constexpr int MENU_PLAIN_DAC = 1;
+constexpr int MENU_LIT_DAC = 2;
+
+}  // namespace
+
+std::array<uint32_t, 16> TextColourCodes(const uint8_t* dac, const TermColours& colours) {
+    const std::array<uint32_t, 2> menu =
+        SideBySideColours(DacColour(dac, MENU_PLAIN_DAC), DacColour(dac, MENU_LIT_DAC), colours);
     std::array<uint32_t, 16> codes{};
-    for (int c = 0; c < 16; ++c) codes[c] = TerminalColour(DacColour(dac, TEXT_COLOUR_TO_DAC[c]), depth);
+    for (int c = 0; c < 16; ++c) {
+        const int entry = TEXT_COLOUR_TO_DAC[c];
+        codes[c] = entry == MENU_PLAIN_DAC ? menu[0]
+                   : entry == MENU_LIT_DAC ? menu[1]
+                                           : TerminalColour(DacColour(dac, entry), colours);
+    }
     return codes;
 }
 
-void BuildTermCells(const TextDevice& device, const GlyphTable& glyphs, ColourDepth depth, bool blinkVisible,
-                    TermCells& out) {
-    const auto codes = TextColourCodes(device.dac.data(), depth);
+void BuildTermCells(const TextDevice& device, const GlyphTable& glyphs, const TermColours& colours,
+                    bool blinkVisible, TermCells& out) {
+    const auto codes = TextColourCodes(device.dac.data(), colours);
     for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i) {
         const uint8_t code = device.cells[i * 2];
         const uint8_t attribute = device.cells[i * 2 + 1];

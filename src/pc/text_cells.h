@@ -30,13 +30,14 @@ struct TermCell {
 
 using TermCells = std::array<TermCell, SCREEN_COLUMNS * SCREEN_ROWS>;
 
-// The 16 text colours as terminal colour codes, from the DAC.
-std::array<uint32_t, 16> TextColourCodes(const uint8_t* dac, ColourDepth depth);
+// The 16 text colours as terminal colour codes, from the DAC; the menus'
+// two entries as a pair that stays legible.
+std::array<uint32_t, 16> TextColourCodes(const uint8_t* dac, const TermColours& colours);
 
 // The adapter's cells as the terminal should show them; blinking
 // characters are blank in the blink's hidden phase.
-void BuildTermCells(const TextDevice& device, const GlyphTable& glyphs, ColourDepth depth, bool blinkVisible,
-                    TermCells& out);
+void BuildTermCells(const TextDevice& device, const GlyphTable& glyphs, const TermColours& colours,
+                    bool blinkVisible, TermCells& out);
 
 bool IsBlank(char32_t ch);
 

@@ -61,9 +61,10 @@ LookupResult LookUpArticle(std::FILE* file, uint8_t number, ArticleRecord& recor
     for (;;) {
         const bool found = ReadTextLine(reader, TEXT_LINE_LIMIT) == marker;
         if (reader.failed) return LookupResult::READ_ERROR;
-        if (found || TextEnded(reader)) break;
+        // The end is tested once: a marker on the last line has no article.
+        if (TextEnded(reader)) return reader.failed ? LookupResult::READ_ERROR : LookupResult::MISSING;
+        if (found) break;
     }
-    if (TextEnded(reader)) return reader.failed ? LookupResult::READ_ERROR : LookupResult::MISSING;
     title = ReadTextLine(reader, TEXT_LINE_LIMIT);
     author = ReadTextLine(reader, TEXT_LINE_LIMIT);
     int count = 0;

@@ -49,9 +49,12 @@ void AddToRun(NumberRun& run, int ch) {
 
 int PeekByte(DosTextReader& reader) {
     if (reader.at == reader.filled) {
-        if (reader.failed || !reader.file) return -1;
+        // Each byte is read once: a file that grows behind the reader
+        // (another program appending) does not move its end.
+        if (reader.failed || reader.drained || !reader.file) return -1;
         pc::CheckForSignals();  // a file without line ends can be long
         reader.filled = std::fread(reader.buffer.data(), 1, reader.buffer.size(), reader.file);
+        reader.drained = reader.filled < reader.buffer.size();
         reader.at = 0;
         if (reader.filled == 0) {
             reader.failed = std::ferror(reader.file) != 0;

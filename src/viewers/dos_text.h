@@ -14,7 +14,8 @@ struct DosTextReader {
     std::vector<char> buffer = std::vector<char>(65536);
     std::size_t at = 0;
     std::size_t filled = 0;
-    bool failed = false;  // a read error happened
+    bool failed = false;   // a read error happened
+    bool drained = false;  // a read came back short: the file's end was reached, and is kept
 };
 
 // The next byte without taking it, or -1 at the file's end.

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
 
 #include "support/shell.h"
 
@@ -18,31 +18,6 @@ std::vector<uint8_t> HexBytes(const std::string& hex) {
     std::vector<uint8_t> out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-// The raw text after "key": in our own flat JSON.
-std::size_t ValueStart(const std::string& json, const std::string& key) {
-    const std::size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) throw std::runtime_error("dump has no " + key);
-    return at + key.size() + 3;
-}
-
-std::string StringValue(const std::string& json, std::size_t& at) {
-    std::string out;
-    ++at;  // opening quote
-    while (json[at] != '"') {
-        if (json[at] == '\\') {
-            ++at;
-            if (json[at] == 'u') {
-                out += static_cast<char>(std::stoi(json.substr(at + 1, 4), nullptr, 16));
-                at += 5;
-                continue;
-            }
-        }
-        out += json[at++];
-    }
-    ++at;
     return out;
 }
 
@@ -106,28 +81,22 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Throws (nlohmann::json's errors) on a dump that is not JSON or lacks a field.
 Dump ParseDump(const std::string& json) {
+    const nlohmann::json dump = nlohmann::json::parse(json);
     Dump d;
-    std::size_t at = ValueStart(json, "end");
-    d.end = StringValue(json, at);
-    at = ValueStart(json, "exitCode");
-    if (json.compare(at, 4, "null") != 0) d.exitCode = std::stoi(json.substr(at));
-    d.clockMs = std::stoll(json.substr(ValueStart(json, "clockMs")));
-    at = ValueStart(json, "cursor") + 1;
-    d.cursorColumn = std::stoi(json.substr(at));
-    d.cursorRow = std::stoi(json.substr(json.find(',', at) + 1));
-    d.cellWidth = std::stoi(json.substr(ValueStart(json, "cellWidth")));
-    d.attribute = std::stoi(json.substr(ValueStart(json, "attribute")));
-    d.keysLeft = std::stol(json.substr(ValueStart(json, "keysLeft")));
-    for (auto [key, field] : {std::pair{"cells", &d.cells}, {"dac", &d.dac}, {"font", &d.font}}) {
-        at = ValueStart(json, key);
-        *field = HexBytes(StringValue(json, at));
-    }
-    at = ValueStart(json, "text") + 1;
-    while (json[at] == '"') {
-        d.text.push_back(StringValue(json, at));
-        if (json[at] == ',') ++at;
-    }
+    d.end = dump.at("end").get<std::string>();
+    if (!dump.at("exitCode").is_null()) d.exitCode = dump["exitCode"].get<int>();
+    d.clockMs = dump.at("clockMs").get<long long>();
+    d.cursorColumn = dump.at("cursor").at(0).get<int>();
+    d.cursorRow = dump.at("cursor").at(1).get<int>();
+    d.cellWidth = dump.at("cellWidth").get<int>();
+    d.attribute = dump.at("attribute").get<int>();
+    d.keysLeft = dump.at("keysLeft").get<long>();
+    d.cells = HexBytes(dump.at("cells").get<std::string>());
+    d.dac = HexBytes(dump.at("dac").get<std::string>());
+    d.font = HexBytes(dump.at("font").get<std::string>());
+    d.text = dump.at("text").get<std::vector<std::string>>();
     return d;
 }
 
@@ -150,6 +119,16 @@ std::vector<int> Waits(const std::vector<TraceEvent>& trace) {
     for (const auto& e : trace)
         if (e.kind == "wait") waits.push_back(std::stoi(e.args.at(0)));
     return waits;
+}
+
+std::vector<int> Repeat(int ms, int count) {
+    return std::vector<int>(static_cast<std::size_t>(count), ms);
+}
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
 
 RunResult RunGlimmox(const std::vector<std::string>& args, const std::string& workDir,

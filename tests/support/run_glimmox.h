@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ std::vector<TraceEvent> ParseTrace(const std::string& text);
 
 // The waits of a trace, in order (their milliseconds).
 std::vector<int> Waits(const std::vector<TraceEvent>& trace);
+
+// Expected waits: count waits of ms each; several such runs one after another.
+std::vector<int> Repeat(int ms, int count);
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -3,11 +3,17 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace testing_support {
 
 bool HaveTool(const std::string& name) {
     return !ToolPath(name).empty();
+}
+
+bool ToolsRequired() {
+    const char* required = std::getenv("GLIMMOX_REQUIRE_TOOLS");
+    return required && std::string(required) == "1";
 }
 
 std::string ToolPath(const std::string& name) {

@@ -24,7 +24,7 @@ inline std::vector<std::string> Lines(const std::string& text) {
 class TmuxTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/bootstrap installs it)";
+        GLIMMOX_NEED_TOOL("tmux");
         dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override {

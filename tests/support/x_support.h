@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,8 @@ Picture HeadlessFrame(const std::vector<std::string>& arguments);
 class WindowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool"})
-            if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap installs it)";
+        GLIMMOX_NEED_TOOL("Xvfb");
+        GLIMMOX_NEED_TOOL("xdotool");
         dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         x = StartXvfb(1600, 1200);  // the window opens at 1440 x 1080
         ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
@@ -142,12 +143,15 @@ class WindowFixture : public ::testing::Test {
         const Box d = Difference(Unscale(shown, r.x, r.y, r.width, r.height, frame.width), frame);
         return d.Width() <= 9 && d.Height() <= 16;
     }
-    // The main menu itself, not a still moment of the intro before it.
-    void ToMainMenu() {
-        static const Picture menu = HeadlessFrame({"--keys=n", "/NS"});
+    // The main menu itself, not a still moment of the intro before it,
+    // after this answer to the music question.
+    void ToMainMenu(const std::string& answer = "n") {
+        static std::map<std::string, Picture> menus;
+        if (!menus.count(answer)) menus[answer] = HeadlessFrame({"--keys=" + answer, "/NS"});
+        const Picture& menu = menus[answer];
         ASSERT_FALSE(menu.pixels.empty());
         ASSERT_TRUE(WaitForStillPicture());  // the music question
-        Key("n");
+        Key(answer);
         ASSERT_TRUE(
             WaitUntil([&] { return Shows(menu); }, std::chrono::seconds(20), std::chrono::milliseconds(100)))
             << "the main menu never showed";

@@ -20,7 +20,7 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=Release -DGLIMMOX_NATIVE_DIR="$native" &&
+if ! { emcmake cmake --preset web -B "$web" -DGLIMMOX_NATIVE_DIR="$native" &&
   cmake --build "$web" -j "$(nproc)"; } >"$log" 2>&1; then
   tail -n 40 "$log"
   echo "the web build failed"

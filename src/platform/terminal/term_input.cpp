@@ -19,19 +19,23 @@ struct Step {
 
 Step Done(std::size_t used, std::optional<KeyEvent> key = std::nullopt) {
     if (!key) return {true, used, std::nullopt};
-    return {true, used, TermEvent{TermEvent::Kind::KEY, *key}};
+    return {true, used, TermEvent{TermEvent::Kind::KEY, *key, {}}};
 }
 
 // A mouse report's button code: the wheel's notches are kept, every other
 // report (buttons, motion, the horizontal wheel) is swallowed.
 Step MouseReport(std::size_t used, int button) {
-    if ((button & 0xC3) == 0x40) return {true, used, TermEvent{TermEvent::Kind::WHEEL_UP, {}}};
-    if ((button & 0xC3) == 0x41) return {true, used, TermEvent{TermEvent::Kind::WHEEL_DOWN, {}}};
+    if ((button & 0xC3) == 0x40) return {true, used, TermEvent{TermEvent::Kind::WHEEL_UP, {}, {}}};
+    if ((button & 0xC3) == 0x41) return {true, used, TermEvent{TermEvent::Kind::WHEEL_DOWN, {}, {}}};
     return {true, used, std::nullopt};
 }
 
 Step NeedMore() {
     return {false, 0, std::nullopt};
+}
+
+Step Reply(std::string_view sequence) {
+    return {true, sequence.size(), TermEvent{TermEvent::Kind::REPLY, {}, std::string(sequence)}};
 }
 
 std::optional<KeyEvent> Named(KeyId id, unsigned modifiers = MOD_NONE) {
@@ -201,6 +205,8 @@ Step ParseCsi(std::string_view in) {
     if (plain && (final == 'M' || final == 'm') && !parameters.empty() && parameters[0] == '<')
         // SGR: ESC [ < b ; x ; y M, m for a release (the wheel has none)
         return MouseReport(at + 1, final == 'M' ? Parameters(parameters.substr(1))[0] : 0);
+    if (plain && final == 'c' && !parameters.empty() && parameters[0] == '?')
+        return Reply(in.substr(0, at + 1));
     return Done(at + 1, plain ? CsiKey(parameters, final) : std::nullopt);
 }
 
@@ -217,6 +223,21 @@ Step ParseSs3(std::string_view in) {
     return Done(at + 1);
 }
 
+// ESC P (a device control string) or ESC ] (an operating system command),
+// ended by ST (ESC \) or, the form of the older terminals, BEL. Another
+// escape sequence, CAN or SUB cut it short: it is dropped.
+Step ParseString(std::string_view in) {
+    for (std::size_t at = 2; at < in.size() && at < LONGEST_HELD_BYTES; ++at) {
+        const char c = in[at];
+        if (c == '\a') return Reply(in.substr(0, at + 1));
+        if (c == 0x18 || c == 0x1A) return Done(at + 1);
+        if (c != ESC) continue;
+        if (at + 1 >= in.size()) return NeedMore();
+        return in[at + 1] == '\\' ? Reply(in.substr(0, at + 2)) : Done(at);
+    }
+    return in.size() >= LONGEST_HELD_BYTES ? Done(LONGEST_HELD_BYTES) : NeedMore();
+}
+
 std::optional<KeyEvent> AltKey(char ch) {
     if (ch == '\r') return Named(KeyId::ENTER, MOD_ALT);
     if (ch == 0x7F || ch == 0x08) return Named(KeyId::BACKSPACE, MOD_ALT);
@@ -228,6 +249,7 @@ Step ParseEscape(std::string_view in) {
     if (in.size() < 2) return NeedMore();
     if (in[1] == '[') return ParseCsi(in);
     if (in[1] == 'O') return in.size() < 3 ? NeedMore() : ParseSs3(in);
+    if (in[1] == 'P' || in[1] == ']') return in.size() < 3 ? NeedMore() : ParseString(in);
     if (in[1] == ESC) return Done(1, Named(KeyId::ESC));
     const auto c = static_cast<unsigned char>(in[1]);
     if (c >= 0x80) return Done(1, Named(KeyId::ESC));  // Esc, then a character
@@ -287,9 +309,9 @@ Step ParseOne(std::string_view in) {
 // Alt+[ and Alt+O, anything longer was a broken sequence.
 void ResolveTimedOut(std::string& pending, std::vector<TermEvent>& events) {
     if (pending == "\x1B") {
-        events.push_back({TermEvent::Kind::KEY, *Named(KeyId::ESC)});
+        events.push_back({TermEvent::Kind::KEY, *Named(KeyId::ESC), {}});
     } else if (pending.size() == 2 && pending[0] == ESC) {
-        if (auto key = AltKey(pending[1])) events.push_back({TermEvent::Kind::KEY, *key});
+        if (auto key = AltKey(pending[1])) events.push_back({TermEvent::Kind::KEY, *key, {}});
     }
     pending.clear();
 }

@@ -31,15 +31,15 @@ void PutText(TermCells& cells, int column, int row, const std::string& text, uin
 }  // namespace
 
 void DrawHelpBox(TermCells& cells, const std::vector<std::string>& lines, const TermLayout& layout,
-                 ColourDepth depth) {
+                 const TermColours& colours) {
     std::size_t longest = 0;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
     const int width = std::min(static_cast<int>(longest) + 4, SCREEN_COLUMNS);
     const int height = std::min(static_cast<int>(lines.size()) + 2, layout.shownRows);
     const int left = (SCREEN_COLUMNS - width) / 2;
     const int top = layout.firstRow + (layout.shownRows - height) / 2;
-    const uint32_t ink = TerminalColour(BOX_INK, depth), paper = TerminalColour(BOX_PAPER, depth),
-                   frame = TerminalColour(FRAME_INK, depth);
+    const uint32_t ink = TerminalColour(BOX_INK, colours), paper = TerminalColour(BOX_PAPER, colours),
+                   frame = TerminalColour(FRAME_INK, colours);
     for (int row = 0; row < height; ++row) {
         const bool edge = row == 0 || row == height - 1;
         for (int column = 0; column < width; ++column) {
@@ -59,11 +59,12 @@ void DrawHelpBox(TermCells& cells, const std::vector<std::string>& lines, const 
     }
 }
 
-void DrawNotice(TermCells& cells, const std::string& text, const TermLayout& layout, ColourDepth depth) {
+void DrawNotice(TermCells& cells, const std::string& text, const TermLayout& layout,
+                const TermColours& colours) {
     const std::string line = " " + text.substr(0, SCREEN_COLUMNS - 2) + " ";
     const int left = (SCREEN_COLUMNS - static_cast<int>(line.size())) / 2;
-    PutText(cells, left, layout.firstRow, line, TerminalColour(NOTICE_INK, depth),
-            TerminalColour(NOTICE_PAPER, depth));
+    PutText(cells, left, layout.firstRow, line, TerminalColour(NOTICE_INK, colours),
+            TerminalColour(NOTICE_PAPER, colours));
 }
 
 bool LastRowInUse(const TermCells& cells, uint32_t blank, int cursorRow) {

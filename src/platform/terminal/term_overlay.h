@@ -12,11 +12,11 @@ namespace platform {
 
 // A framed box of these lines (ASCII) in the middle of the shown rows.
 void DrawHelpBox(pc::TermCells& cells, const std::vector<std::string>& lines, const TermLayout& layout,
-                 pc::ColourDepth depth);
+                 const pc::TermColours& colours);
 
 // One line of text (ASCII) centred on the first shown row.
 void DrawNotice(pc::TermCells& cells, const std::string& text, const TermLayout& layout,
-                pc::ColourDepth depth);
+                const pc::TermColours& colours);
 
 // Row 25 holds something to see: a character, a coloured background or the
 // cursor (cursorRow 1-based). blank is the colour code of an empty cell.

@@ -15,7 +15,12 @@
 namespace platform {
 namespace {
 
-constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Signals whose default action ends the process and that the machine does
+// not take as an orderly end: a crash, a broken pipe (a report or the trace
+// read by a program that quit), a limit. The terminal is put back, then the
+// process dies of the signal as it would have.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,  SIGPIPE,
+                                 SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM};
 constexpr int WATCHED_SIGNALS[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 // The alternate screen, autowrap off, a visible blinking underline cursor,
@@ -52,7 +57,7 @@ bool noInputSinceWait = false;
 int wakePipe[2] = {-1, -1};
 int stderrSaved = -1;  // the real standard error while it is held
 int stderrHeld = -1;   // what was written to it meanwhile
-struct sigaction previousCrash[std::size(CRASH_SIGNALS)];
+struct sigaction previousFatal[std::size(FATAL_SIGNALS)];
 struct sigaction previousWatched[std::size(WATCHED_SIGNALS)];
 
 void WriteRaw(int fd, const char* bytes, std::size_t length) {
@@ -149,7 +154,7 @@ void Restore() {
     ReleaseStderr();
 }
 
-void OnCrash(int signal) {
+void OnFatal(int signal) {
     Restore();
     // SA_RESETHAND has put the default action back: die of the signal.
     raise(signal);
@@ -208,22 +213,29 @@ void OnWatched(int signal) {
     errno = saved;
 }
 
+// A signal ignored when the program started (nohup, a shell's background
+// job, a parent that ignores SIGPIPE) stays ignored.
+void Handle(int signal, const struct sigaction& action, struct sigaction& previous) {
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+}
+
 void InstallHandlers() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = OnCrash;
+    action.sa_handler = OnFatal;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
-        sigaction(CRASH_SIGNALS[i], &action, &previousCrash[i]);
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+        Handle(FATAL_SIGNALS[i], action, previousFatal[i]);
     action.sa_handler = OnWatched;
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(WATCHED_SIGNALS); ++i)
-        sigaction(WATCHED_SIGNALS[i], &action, &previousWatched[i]);
+        Handle(WATCHED_SIGNALS[i], action, previousWatched[i]);
 }
 
 void RemoveHandlers() {
-    for (std::size_t i = 0; i < std::size(CRASH_SIGNALS); ++i)
-        sigaction(CRASH_SIGNALS[i], &previousCrash[i], nullptr);
+    for (std::size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+        sigaction(FATAL_SIGNALS[i], &previousFatal[i], nullptr);
     for (std::size_t i = 0; i < std::size(WATCHED_SIGNALS); ++i)
         sigaction(WATCHED_SIGNALS[i], &previousWatched[i], nullptr);
 }

@@ -13,8 +13,9 @@ namespace platform {
 // still stops), stdout in the drawing state (the alternate screen, autowrap
 // off, a blinking underline cursor, wheel reports), pushes the title, holds
 // back standard error until the end so that no message garbles the picture,
-// and installs the handlers for SIGWINCH, SIGTSTP, SIGCONT and the crash
-// signals. False with a message on failure.
+// and installs the handlers for SIGWINCH, SIGTSTP, SIGCONT and the signals
+// that end the process by default (a crash, SIGPIPE, SIGQUIT...), those
+// ignored at the start left ignored. False with a message on failure.
 bool OpenTty(std::string& error);
 
 // Gives the terminal back as it was (the normal screen, the title, the size

@@ -10,13 +10,14 @@
 #include <cstring>
 
 #include "pc/blink.h"
-#include "pc/host_keys.h"
+#include "pc/host_policy.h"
 #include "pc/machine.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
 #include "platform/terminal/term_frame.h"
 #include "platform/terminal/term_input.h"
 #include "platform/terminal/term_overlay.h"
+#include "platform/terminal/term_query.h"
 #include "platform/terminal/term_tty.h"
 
 namespace platform {
@@ -28,16 +29,16 @@ constexpr int64_t FRAME_NS = 1'000'000'000LL / 60;
 // rest at once, and what changes meanwhile (a blink, a notice) is shown.
 constexpr int64_t IDLE_REST_NS = 500'000'000;
 constexpr int64_t HINT_NS = 2'000'000'000;
-constexpr int64_t NOTICE_NS = 1'500'000'000;
 // Rows 1 to 24 of a terminal one row short of the screen; row 25 shows
 // (rows 2 to 25) only while it holds something, and every screen of the
 // magazine leaves it blank.
 constexpr int SHORT_ROWS = SCREEN_ROWS - 1;
-constexpr char SHORT_HINT[] = "24 of 25 rows: make the terminal 25 rows high to see them all";
+constexpr char SHORT_HINT[] = "24 of 25 rows: make the terminal 25 rows high to see them all - F1 help";
 
 struct TerminalState {
-    ColourDepth depth = ColourDepth::PALETTE_16;
+    TermColours colours;
     InputDecoder decoder;
+    std::vector<TermEvent> typed;  // keys that came with the terminal's answers
     TermScreen shown;
     TermCells want{};
     std::array<uint8_t, FONT_BYTES> font{};
@@ -53,9 +54,7 @@ struct TerminalState {
     bool askedRows = false;
     bool hinted = false;
     int64_t hintUntilNs = 0;
-    std::string notice;
-    int64_t noticeUntilNs = 0;
-    bool helpShown = false;
+    HostOverlay overlay;
     std::string title;
     int64_t originNs = 0;
     int64_t lastFrameNs = 0;
@@ -91,7 +90,9 @@ void CheckSize(TerminalState& s) {
 }
 
 void UpdateTitle(TerminalState& s) {
-    const std::string title = SoundMuted() ? "glimmox - music off" : "glimmox";
+    std::string title = "glimmox";
+    if (SoundMuted()) title += " - music off";
+    title += " - F1 help";
     if (title == s.title) return;
     TtySetTitle(title);
     s.title = title;
@@ -112,7 +113,7 @@ bool HasBlinkingCells(const TerminalState& s, const TextDevice& device) {
 
 // The picture's place in the terminal and what the presenter lays over it.
 TermLayout Compose(TerminalState& s, const TextDevice& device, int64_t now) {
-    const uint32_t margin = TerminalColour(DacColour(device.dac.data(), 0), s.depth);
+    const uint32_t margin = TerminalColour(DacColour(device.dac.data(), 0), s.colours);
     const bool lastRow = LastRowInUse(s.want, margin, device.cursorRow);
     TermLayout layout = CentredLayout(s.columns, s.rows, lastRow ? 1 : 0);
     layout.margin = margin;
@@ -121,9 +122,10 @@ TermLayout Compose(TerminalState& s, const TextDevice& device, int64_t now) {
         s.hintUntilNs = now + HINT_NS;
     }
     if (layout.shownRows < SCREEN_ROWS && now < s.hintUntilNs)
-        DrawNotice(s.want, SHORT_HINT, layout, s.depth);
-    if (now < s.noticeUntilNs) DrawNotice(s.want, s.notice, layout, s.depth);
-    if (s.helpShown) DrawHelpBox(s.want, HostHelpLines(false), layout, s.depth);
+        DrawNotice(s.want, SHORT_HINT, layout, s.colours);
+    ExpireNotice(s.overlay, now);
+    if (!s.overlay.notice.empty()) DrawNotice(s.want, s.overlay.notice, layout, s.colours);
+    if (s.overlay.helpShown) DrawHelpBox(s.want, HostHelpLines(HostPlatform::TERMINAL), layout, s.colours);
     return layout;
 }
 
@@ -131,16 +133,16 @@ void Draw(Machine& m, TerminalState& s, int64_t now) {
     const TextDevice& device = m.device;
     UpdateGlyphs(s, device);
     const bool blinkOn = BlinkShown(now - s.originNs, CHARACTER_BLINK_NS);
-    BuildTermCells(device, s.glyphs, s.depth, blinkOn, s.want);
+    BuildTermCells(device, s.glyphs, s.colours, blinkOn, s.want);
     const TermLayout layout = Compose(s, device, now);
     const std::string frame =
-        ComposeFrame(s.shown, s.want, layout, device.cursorColumn, device.cursorRow, s.depth);
+        ComposeFrame(s.shown, s.want, layout, device.cursorColumn, device.cursorRow, s.colours.depth);
     if (!frame.empty()) {
         TtyWrite(frame);
         TraceLine(m.trace, ClockMs(m.clock), "frame " + std::to_string(frame.size()));
     }
     if (m.videoVersion != s.shownVersion) {
-        NoteLastScreen(PrintableScreen(device, true, s.depth));
+        NoteLastScreen(PrintableScreen(device, true, s.colours));
         s.hasBlink = HasBlinkingCells(s, device);
     }
     s.shownVersion = m.videoVersion;
@@ -152,7 +154,7 @@ void Draw(Machine& m, TerminalState& s, int64_t now) {
 // The earliest of the overlays' ends not yet drawn (0: none).
 int64_t OverlayEnd(const TerminalState& s) {
     int64_t end = 0;
-    for (const int64_t t : {s.hintUntilNs, s.noticeUntilNs})
+    for (const int64_t t : {s.hintUntilNs, NoticeEndNs(s.overlay)})
         if (t > s.lastFrameNs && (!end || t < end)) end = t;
     return end;
 }
@@ -172,57 +174,75 @@ int64_t DrawTime(const Machine& m, const TerminalState& s, int64_t now) {
     return at;
 }
 
-void ShowNotice(TerminalState& s, const std::string& text, int64_t now) {
-    s.notice = text;
-    s.noticeUntilNs = now + NOTICE_NS;
-    s.dirty = true;
+HostActions Actions(TerminalState& s) {
+    HostActions actions;
+    actions.deliver = DeliverKey;
+    actions.changed = [&s] {
+        s.dirty = true;
+        UpdateTitle(s);
+    };
+    return actions;
 }
 
-void TakeKey(TerminalState& s, const KeyEvent& key, int64_t now) {
-    const HostAction action = HostActionFor(key, false);
-    if (s.helpShown) {  // the key that closes the help goes no further, unless it breaks
-        s.helpShown = false;
-        s.dirty = true;
-        if (key.isBreak) DeliverKey(key);
-        if (action == HostAction::NONE || action == HostAction::HELP) return;
-    }
-    switch (action) {
-    case HostAction::NONE:
-        DeliverKey(key);
-        break;
-    case HostAction::MUTE:
-        ToggleSoundMute();
-        ShowNotice(s, MuteNotice(), now);
-        UpdateTitle(s);
-        break;
-    case HostAction::HELP:
-        s.helpShown = true;
-        s.dirty = true;
-        break;
-    default:
-        break;
-    }
+// Keys and wheel notches: those typed while the terminal answered, then
+// what came since. A reply that comes after the wait is dropped.
+std::vector<TermEvent> NewEvents(TerminalState& s, int64_t now) {
+    std::vector<TermEvent> events = std::move(s.typed);
+    s.typed.clear();
+    for (TermEvent& event : DecodeInput(s.decoder, TtyRead(), now))
+        if (event.kind != TermEvent::Kind::REPLY) events.push_back(std::move(event));
+    return events;
 }
 
 void TakeInput(TerminalState& s, int64_t now) {
-    for (const TermEvent& event : DecodeInput(s.decoder, TtyRead(), now)) {
+    const HostActions actions = Actions(s);
+    for (const TermEvent& event : NewEvents(s, now)) {
         s.inputSinceFrame = true;
         if (event.kind == TermEvent::Kind::KEY)
-            TakeKey(s, event.key, now);
-        else if (!s.helpShown)
-            WheelNotch(event.kind == TermEvent::Kind::WHEEL_UP);
+            TakeKeyPress(s.overlay, HostPlatform::TERMINAL, event.key, actions, now);
+        else
+            TakeWheelNotch(s.overlay, event.kind == TermEvent::Kind::WHEEL_UP, actions);
     }
+}
+
+bool SignalPending() {
+    return PendingSignal() != 0;
+}
+
+// The terminal is asked unless --colors leaves nothing to learn (16 colours
+// still take its palette).
+TermColours AskForColours(Machine& m, TerminalState& s) {
+    const std::string& option = m.options.colors;
+    TermAnswers answers;
+    if (option != "24bit" && option != "256") {
+        answers = AskTerminal(s.decoder, s.typed, SignalPending);
+        TraceLine(m.trace, ClockMs(m.clock), DescribeAnswers(answers));
+    }
+    return ChooseTermColours(answers, option, std::getenv("COLORTERM"), std::getenv("TERM"));
+}
+
+// A Wayland session without Xwayland: the automatic choice came here
+// because the window had no X display; say so after the run.
+void NoteNoXwayland(Machine& m) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (m.options.display != DisplayKind::AUTOMATIC || !wayland || !*wayland) return;
+    const char* x = std::getenv("DISPLAY");
+    m.laterProblems.push_back(
+        std::string("shown in the terminal: the window needs X or Xwayland, and ") +
+        (x && *x ? "the X display " + std::string(x) + " does not answer"
+                 : std::string("this Wayland session has no X display (DISPLAY is not set)")));
 }
 
 bool Open(Machine& m, std::string& error) {
     TerminalState& s = state;
     s = TerminalState{};
-    s.depth = ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
     if (!OpenTty(error)) return false;
+    s.colours = AskForColours(m, s);
+    NoteNoXwayland(m);
     s.originNs = SteadyNowNs();
     s.shownVersion = m.videoVersion;
     UpdateTitle(s);
-    NoteLastScreen(PrintableScreen(m.device, true, s.depth));
+    NoteLastScreen(PrintableScreen(m.device, true, s.colours));
     CheckSize(s);
     return true;
 }
@@ -251,7 +271,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
 }
 
 void Close(Machine& m) {
-    NoteLastScreen(PrintableScreen(m.device, true, state.depth));
+    NoteLastScreen(PrintableScreen(m.device, true, state.colours));
     CloseTty();
 }
 

@@ -10,11 +10,10 @@
 
 #include "pc/blink.h"
 #include "pc/device.h"
-#include "pc/host_keys.h"
+#include "pc/host_policy.h"
 #include "pc/machine.h"
 #include "pc/render.h"
 #include "pc/screen_print.h"
-#include "pc/sound_device.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
 
@@ -49,7 +48,8 @@ struct WebState {
     uint64_t shownVersion = 0;
     int64_t originNs = 0;
     int64_t lastYieldNs = 0;
-    bool helpShown = false;
+    HostOverlay overlay;
+    bool helpOnPage = false;  // what the page was last told
 };
 
 WebState state;
@@ -177,57 +177,40 @@ int64_t NextBlink(const WebState& s, int64_t now, int64_t deadlineNs) {
     return std::min(deadlineNs, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
 }
 
-void ShowHelp(WebState& s) {
-    std::string text;
-    for (const std::string& line : HostHelpLines(true)) text += line + "\n";
-    s.helpShown = true;
-    glimmox_web_action(WEB_SHOW_HELP, text.c_str());
-}
-
-void DoHostAction(Machine& m, WebState& s, HostAction action) {
-    switch (action) {
-    case HostAction::HELP:
-        ShowHelp(s);
-        break;
-    case HostAction::MUTE:
-        ToggleSoundMute();
-        break;
-    case HostAction::FULL_SCREEN:
-        glimmox_web_action(WEB_FULL_SCREEN, "");
-        break;
-    case HostAction::SCREENSHOT:
-        glimmox_web_action(WEB_SCREENSHOT, "");
-        break;
-    case HostAction::COPY_TEXT:
-        glimmox_web_action(WEB_COPY_TEXT, ScreenText(m.device).c_str());
-        break;
-    case HostAction::NONE:
-        break;
-    }
-}
-
-void OnKey(Machine& m, WebState& s, const char* code, const char* key, unsigned modifiers) {
-    const auto pressed = BrowserKey(code, key, modifiers);
-    if (s.helpShown) {  // the key that closes the help does nothing else
-        if (!pressed) return;
-        s.helpShown = false;
+// The help as the host's policy has it now. The page shows no notices.
+void ShowHostOverlay(WebState& s) {
+    if (s.overlay.helpShown == s.helpOnPage) return;
+    s.helpOnPage = s.overlay.helpShown;
+    if (!s.helpOnPage) {
         glimmox_web_action(WEB_HIDE_HELP, "");
         return;
     }
-    if (!pressed) return;
-    if (const HostAction action = HostActionFor(*pressed, true); action != HostAction::NONE)
-        DoHostAction(m, s, action);
-    else
-        DeliverKey(*pressed);
+    std::string text;
+    for (const std::string& line : HostHelpLines(HostPlatform::WEB)) text += line + "\n";
+    glimmox_web_action(WEB_SHOW_HELP, text.c_str());
 }
 
-void TakeInput(Machine& m, WebState& s) {
+HostActions Actions(WebState& s) {
+    HostActions actions;
+    actions.fullScreen = [] { glimmox_web_action(WEB_FULL_SCREEN, ""); };
+    actions.screenshot = [] { glimmox_web_action(WEB_SCREENSHOT, ""); };
+    actions.copyText = [](const std::string& text) { glimmox_web_action(WEB_COPY_TEXT, text.c_str()); };
+    actions.deliver = DeliverKey;
+    actions.changed = [&s] { ShowHostOverlay(s); };
+    return actions;
+}
+
+void TakeInput(WebState& s) {
+    const HostActions actions = Actions(s);
     char code[32], key[32];
     for (int event; (event = glimmox_web_next_event(code, sizeof code, key, sizeof key)) != WEB_NO_EVENT;) {
-        if (event >= WEB_KEY)
-            OnKey(m, s, code, key, static_cast<unsigned>(event - WEB_KEY));
-        else if (!s.helpShown)
-            WheelNotch(event == WEB_WHEEL_UP);
+        if (event < WEB_KEY) {
+            TakeWheelNotch(s.overlay, event == WEB_WHEEL_UP, actions);
+            continue;
+        }
+        // A key the PC has no code for (a lone Shift, a dead key) is no press.
+        const auto pressed = BrowserKey(code, key, static_cast<unsigned>(event - WEB_KEY));
+        if (pressed) TakeKeyPress(s.overlay, HostPlatform::WEB, pressed, actions, SteadyNowNs());
     }
 }
 
@@ -249,7 +232,7 @@ bool Open(Machine& m, std::string&) {
 void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     WebState& s = state;
     for (;;) {
-        TakeInput(m, s);
+        TakeInput(s);
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
         int64_t now = SteadyNowNs();
         bool due = FrameDue(m, s, now);

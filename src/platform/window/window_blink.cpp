@@ -83,18 +83,31 @@ Pixmap CellPixmap(WindowState& s, const BlinkCell& cell, const std::vector<uint3
     return pixmap;
 }
 
+// The refusals of a cancelled blink's turns come back on the second
+// connection: taken, without waiting, so that nothing piles up there.
+void DrainBlinker(ServerBlink& b) {
+    while (XEventsQueued(b.blinker, QueuedAfterReading) > 0) {
+        XEvent e;
+        XNextEvent(b.blinker, &e);
+    }
+}
+
 // Turns from nextTurnNs on, until the queue reaches QUEUE_NS ahead of now;
 // each waits for its moment on the server's clock, or for a cancel.
 void Queue(WindowState& s, int64_t now) {
     ServerBlink& b = s.blink;
+    DrainBlinker(b);
     XSyncWaitCondition conditions[2] = {};
     conditions[0].trigger.counter = b.serverTime;
     conditions[1].trigger.counter = b.cancel;
     conditions[1].trigger.wait_value = Value(b.generation);
+    // A wait that ends sends a CounterNotify when the counter passed its
+    // value by the threshold: nobody reads this connection's events, so
+    // the threshold is one no counter reaches.
     for (XSyncWaitCondition& c : conditions) {
         c.trigger.value_type = XSyncAbsolute;
         c.trigger.test_type = XSyncPositiveComparison;
-        c.event_threshold = Value(0);
+        c.event_threshold = Value(INT64_MAX);
     }
     for (; b.nextTurnNs < now + QUEUE_NS; b.nextTurnNs += b.halfPeriodNs, ++b.turnsQueued) {
         const int64_t serverMs = (b.nextTurnNs - b.clockOffsetNs + MS - 1) / MS;

@@ -9,7 +9,12 @@
 // clang-format on
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "platform/window/window_state.h"
 
@@ -19,6 +24,9 @@ namespace {
 constexpr int MIN_WIDTH = 160, MIN_HEIGHT = 100;
 constexpr long EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask | ExposureMask | StructureNotifyMask |
                         FocusChangeMask | PropertyChangeMask;
+
+// How long a display may take to answer a new connection.
+constexpr auto ANSWER_WAIT = std::chrono::seconds(5);
 
 void (*lostHandler)() = nullptr;
 unsigned long errors = 0;
@@ -67,18 +75,44 @@ void SetProperties(WindowState& s, bool fullscreen) {
     s.fullscreen = fullscreen;
 }
 
+// XOpenDisplay waits for the server's greeting without end, and a display
+// that accepts and never answers (a stopped server, a stale forwarding)
+// would hang the start: it opens on a thread of its own, left behind after
+// ANSWER_WAIT (it closes a connection that answers too late).
+Display* OpenWithin(const std::string& name, bool& silent) {
+    struct Opening {
+        std::promise<Display*> display;
+        std::atomic<bool> abandoned{false};
+    };
+    auto opening = std::make_shared<Opening>();
+    std::future<Display*> result = opening->display.get_future();
+    std::thread([opening, name] {
+        Display* display = XOpenDisplay(name.c_str());
+        if (opening->abandoned.exchange(true) && display) XCloseDisplay(display);
+        opening->display.set_value(display);
+    }).detach();
+    silent = result.wait_for(ANSWER_WAIT) != std::future_status::ready;
+    if (silent && !opening->abandoned.exchange(true)) return nullptr;
+    return result.get();  // it came as the wait ran out
+}
+
 }  // namespace
 
 bool ConnectDisplay(WindowState& s, std::string& error, void (*onLost)()) {
     if (s.display) return true;
     const char* name = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string needsX = wayland && *wayland ? "; the window needs X or Xwayland on Wayland" : "";
     if (!name || !*name) {
-        error = "no X display (DISPLAY is not set)";
+        error = "no X display (DISPLAY is not set)" + needsX;
         return false;
     }
-    Display* display = XOpenDisplay(name);
+    bool silent = false;
+    Display* display = OpenWithin(name, silent);
     if (!display) {
-        error = std::string("cannot open the X display ") + name;
+        error = (silent ? std::string("the X display ") + name + " did not answer within 5 s"
+                        : std::string("cannot open the X display ") + name) +
+                needsX;
         return false;
     }
     XVisualInfo info;

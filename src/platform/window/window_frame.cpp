@@ -27,19 +27,15 @@ CellBox ChangedCells(const TextDevice& device, const ShownFrame& shown, bool cur
         box.Add(SCREEN_COLUMNS - 1, SCREEN_ROWS - 1);
         return box;
     }
-    const auto colours = TextColours(device.dac.data());
-    unsigned changedColours = 0;
-    for (int c = 0; c < 16; ++c)
-        if (colours[c] != shown.colours[c]) changedColours |= 1u << c;
     const bool blinkTurned = blinkOn != shown.blinkOn;
-    for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i) {
-        const uint8_t code = device.cells[i * 2], attribute = device.cells[i * 2 + 1];
-        const bool changed = code != shown.cells[i * 2] || attribute != shown.cells[i * 2 + 1] ||
-                             (changedColours & (1u << (attribute & 15))) ||
-                             (changedColours & (1u << ((attribute >> 4) & 7))) ||
-                             (blinkTurned && (attribute & 0x80));
-        if (changed) box.Add(i % SCREEN_COLUMNS, i / SCREEN_COLUMNS);
-    }
+    // A palette step leaves the cells alone: one compare of the whole screen.
+    if (blinkTurned || device.cells != shown.cells)
+        for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i) {
+            const uint8_t code = device.cells[i * 2], attribute = device.cells[i * 2 + 1];
+            const bool changed = code != shown.cells[i * 2] || attribute != shown.cells[i * 2 + 1] ||
+                                 (blinkTurned && (attribute & 0x80));
+            if (changed) box.Add(i % SCREEN_COLUMNS, i / SCREEN_COLUMNS);
+        }
     const bool cursorMoved = device.cursorColumn != shown.cursorColumn || device.cursorRow != shown.cursorRow;
     if (cursorMoved || cursorOn != shown.cursorOn) {
         for (auto [column, row] : {std::pair{shown.cursorColumn, shown.cursorRow},
@@ -47,8 +43,34 @@ CellBox ChangedCells(const TextDevice& device, const ShownFrame& shown, bool cur
             if (column >= 1 && column <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS)
                 box.Add(column - 1, row - 1);
     }
-    box.Add(shown.stale);
     return box;
+}
+
+CellBox RecolouredRows(const ShownFrame& shown, const std::array<uint32_t, 16>& colours) {
+    CellBox box;
+    unsigned changed = 0;
+    for (int c = 0; c < 16; ++c)
+        if (colours[c] != shown.colours[c]) changed |= 1u << c;
+    if (!changed) return box;
+    for (int row = 0; row < SCREEN_ROWS; ++row)
+        if (shown.rowColours[row] & changed) {
+            box.Add(0, row);
+            box.Add(SCREEN_COLUMNS - 1, row);
+        }
+    return box;
+}
+
+void NoteRowColours(ShownFrame& shown, const std::vector<uint8_t>& numbers, int cellWidth, int row0,
+                    int row1) {
+    const std::size_t rowPixels = static_cast<std::size_t>(FrameWidth(cellWidth)) * GLYPH_HEIGHT;
+    for (int row = row0; row < row1; ++row) {
+        bool present[16] = {};
+        const uint8_t* first = numbers.data() + row * rowPixels;
+        for (const uint8_t* p = first; p != first + rowPixels; ++p) present[*p & 15] = true;
+        unsigned used = 0;
+        for (int c = 0; c < 16; ++c) used |= present[c] ? 1u << c : 0;
+        shown.rowColours[row] = static_cast<uint16_t>(used);
+    }
 }
 
 void RememberShown(ShownFrame& shown, const TextDevice& device, bool cursorOn, bool blinkOn) {
@@ -65,21 +87,20 @@ void RememberShown(ShownFrame& shown, const TextDevice& device, bool cursorOn, b
 }
 
 void RenderRows(const TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn,
-                std::vector<uint32_t>& frame) {
+                std::vector<uint8_t>& numbers) {
     const int width = FrameWidth(device.cellWidth);
-    frame.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
+    numbers.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
     if (row0 >= row1) return;
     CellView view;
     view.cells = device.cells.data() + row0 * ROW_BYTES;
     view.rows = row1 - row0;
     view.font = device.font.data();
-    view.dac = device.dac.data();
     view.cellWidth = device.cellWidth;
     view.blinkVisible = blinkOn;
     const bool cursorHere = cursorOn && device.cursorRow - 1 >= row0 && device.cursorRow - 1 < row1;
     view.cursorColumn = cursorHere ? device.cursorColumn : 0;
     view.cursorRow = cursorHere ? device.cursorRow - row0 : 0;
-    RenderCells(view, frame.data() + static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width);
+    RenderCellColours(view, numbers.data() + static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width);
 }
 
 }  // namespace platform

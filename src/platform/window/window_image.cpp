@@ -84,7 +84,7 @@ void DestroyImage(WindowState& s) {
 
 void SendImageRect(WindowState& s, int x, int y, int width, int height) {
     WindowImage& image = s.image;
-    if (!image.image || width <= 0 || height <= 0) return;
+    if (!image.image || !s.window || width <= 0 || height <= 0) return;
     const auto w = static_cast<unsigned>(width), h = static_cast<unsigned>(height);
     if (image.shared && static_cast<long>(width) * height > SHARED_UPDATE_PIXELS) {
         XShmPutImage(s.display, s.window, s.gc, image.image, x, y, x, y, w, h, False);

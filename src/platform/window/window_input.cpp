@@ -5,7 +5,7 @@
 
 #include "pc/blink.h"
 #include "pc/clock.h"
-#include "pc/host_keys.h"
+#include "pc/host_policy.h"
 #include "pc/machine.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
@@ -27,7 +27,6 @@ constexpr int64_t MS = 1'000'000;
 constexpr int64_t TYPEMATIC_DELAY_NS = 500 * MS;                     // the BIOS's defaults: 500 ms,
 constexpr int64_t TYPEMATIC_PERIOD_NS = 1'000'000'000LL * 10 / 109;  // then 10.9 keys a second
 constexpr std::size_t TYPEMATIC_QUEUE_LIMIT = 15;                    // the BIOS buffer's room
-constexpr int64_t NOTICE_NS = 1500 * MS;
 
 }  // namespace
 
@@ -66,62 +65,33 @@ void OpenOverlay(WindowState& s, OverlayKind kind, std::vector<std::string> line
     s.shown.stale.Add(s.overlay.box);
 }
 
-void DoHostAction(Machine& m, WindowState& s, HostAction action, Time time) {
-    switch (action) {
-    case HostAction::FULL_SCREEN:
-        ToggleFullscreen(s);
-        break;
-    case HostAction::SCREENSHOT:
-        TakeScreenshot(m, s);
-        break;
-    case HostAction::COPY_TEXT:
-        OfferClipboard(s, ScreenText(m.device), time);
-        break;
-    case HostAction::MUTE:
-        ToggleSoundMute();
-        OpenOverlay(s, OverlayKind::NOTICE, {MuteNotice()}, SteadyNowNs() + NOTICE_NS);
-        UpdateTitle(s);
-        break;
-    case HostAction::HELP:
-        OpenOverlay(s, OverlayKind::HELP, HostHelpLines(true), 0);
-        break;
-    case HostAction::NONE:
-        break;
+// The help or the notice as the host's policy has it now.
+void ShowHostOverlay(WindowState& s) {
+    const HostOverlay& host = s.hostOverlay;
+    if (host.helpShown) {
+        if (s.overlay.kind != OverlayKind::HELP)
+            OpenOverlay(s, OverlayKind::HELP, HostHelpLines(HostPlatform::WINDOW), 0);
+    } else if (!host.notice.empty()) {
+        OpenOverlay(s, OverlayKind::NOTICE, {host.notice}, host.noticeUntilNs);
+    } else {
+        CloseOverlay(s);
     }
+    UpdateTitle(s);
 }
 
-void Press(WindowState& s, const KeyEvent& key, unsigned keycode) {
-    TypeKey(key);
-    s.typematic = {true, key, keycode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
-}
-
-// A press as the PC sees it: a named key or a code, else the character
-// its symbol types; host keys first.
-void TakeKey(Machine& m, WindowState& s, const XKeyEvent& e, KeySym keysym, KeySym base) {
-    if (const auto key = PressedKey(keysym, base, e.state)) {
-        if (const HostAction action = HostActionFor(*key, true); action != HostAction::NONE)
-            DoHostAction(m, s, action, e.time);
-        else if (key->isBreak)
-            RequestBreak();
-        else
-            Press(s, *key, e.keycode);
-        return;
-    }
-    if (const auto key = TypedKey(KeySymCharacter(keysym))) Press(s, *key, e.keycode);
-}
-
-// The key after F1 closes the help and never reaches the magazine; a break
-// still breaks, and another host key (a screenshot, say) still does its work.
-void CloseHelpByKey(Machine& m, WindowState& s, const XKeyEvent& e, KeySym keysym, KeySym base) {
-    if (IsModifierKey(keysym)) return;
-    CloseOverlay(s);
-    const auto key = PressedKey(keysym, base, e.state);
-    if (!key) return;
-    const HostAction action = HostActionFor(*key, true);
-    if (action != HostAction::NONE && action != HostAction::HELP)
-        DoHostAction(m, s, action, e.time);
-    else if (key->isBreak)
-        RequestBreak();
+HostActions Actions(Machine& m, WindowState& s, const XKeyEvent* e) {
+    HostActions actions;
+    actions.fullScreen = [&s] { ToggleFullscreen(s); };
+    actions.screenshot = [&m, &s] { TakeScreenshot(m, s); };
+    const Time time = e ? e->time : CurrentTime;
+    actions.copyText = [&s, time](const std::string& text) { OfferClipboard(s, text, time); };
+    const unsigned keycode = e ? e->keycode : 0;
+    actions.deliver = [&s, keycode](const KeyEvent& key) {
+        TypeKey(key);
+        s.typematic = {true, key, keycode, SteadyNowNs() + TYPEMATIC_DELAY_NS};
+    };
+    actions.changed = [&s] { ShowHostOverlay(s); };
+    return actions;
 }
 
 // The system's own repeat is not used: the typematic repeats with the
@@ -133,11 +103,11 @@ void OnKeyPress(Machine& m, WindowState& s, XKeyEvent& e) {
     char text[16];
     KeySym keysym = NoSymbol;
     XLookupString(&e, text, sizeof text, &keysym, nullptr);
-    const KeySym base = XLookupKeysym(&e, 0);
-    if (s.overlay.kind == OverlayKind::HELP)
-        CloseHelpByKey(m, s, e, keysym, base);
-    else
-        TakeKey(m, s, e, keysym, base);
+    if (IsModifierKey(keysym)) return;
+    // A named key or a code, else the character its symbol types.
+    std::optional<KeyEvent> key = PressedKey(keysym, XLookupKeysym(&e, 0), e.state);
+    if (!key) key = TypedKey(KeySymCharacter(keysym));
+    TakeKeyPress(s.hostOverlay, HostPlatform::WINDOW, key, Actions(m, s, &e), SteadyNowNs());
 }
 
 void OnKeyRelease(WindowState& s, const XKeyEvent& e) {
@@ -147,13 +117,9 @@ void OnKeyRelease(WindowState& s, const XKeyEvent& e) {
 
 // Each notch types Up or Down as the keyboard would; with the help shown,
 // the wheel closes it like a key.
-void OnButton(WindowState& s, const XButtonEvent& e) {
+void OnButton(Machine& m, WindowState& s, const XButtonEvent& e) {
     if (e.button != Button4 && e.button != Button5) return;
-    if (s.overlay.kind == OverlayKind::HELP) {
-        CloseOverlay(s);
-        return;
-    }
-    WheelNotch(e.button == Button4);
+    TakeWheelNotch(s.hostOverlay, e.button == Button4, Actions(m, s, nullptr));
 }
 
 void OnConfigure(WindowState& s, const XConfigureEvent& e) {
@@ -185,6 +151,15 @@ void OnClientMessage(WindowState& s, const XClientMessageEvent& e) {
     RequestBreak();
 }
 
+// Another client destroyed the window (xdotool windowclose, a killed
+// frame): the same ending as its close button, with nothing more drawn.
+void OnDestroyed(WindowState& s, const XDestroyWindowEvent& e) {
+    if (e.window != s.window) return;
+    s.window = 0;
+    s.closing = true;
+    RequestBreak();
+}
+
 void OnFocusOut(WindowState& s) {
     s.typematic.held = false;
     s.keysDown.reset();
@@ -199,7 +174,7 @@ void OnEvent(Machine& m, WindowState& s, XEvent& e) {
         OnKeyRelease(s, e.xkey);
         break;
     case ButtonPress:
-        OnButton(s, e.xbutton);
+        OnButton(m, s, e.xbutton);
         break;
     case Expose:  // what the server lost of the window, from our pixels
         if (!s.surfaceStale) SendImageRect(s, e.xexpose.x, e.xexpose.y, e.xexpose.width, e.xexpose.height);
@@ -209,6 +184,9 @@ void OnEvent(Machine& m, WindowState& s, XEvent& e) {
         break;
     case MapNotify:
         s.mapped = true;
+        break;
+    case DestroyNotify:
+        OnDestroyed(s, e.xdestroywindow);
         break;
     case PropertyNotify:
         if (e.xproperty.atom == s.atoms.state) OnState(s);

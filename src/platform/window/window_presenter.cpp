@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,7 @@ constexpr int64_t MS = 1'000'000;
 // the rest at once, and what changes meanwhile is shown.
 constexpr int64_t IDLE_REST_NS = 500 * MS;
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
+constexpr int MAX_FRAMES_HELD = 2;
 // A window manager that is itself starting may drop the request to show
 // the window: it is asked again until the window shows.
 constexpr int64_t REMAP_NS = 250 * MS;
@@ -54,9 +56,14 @@ void DisplayLost() {
     EndAsBreak(m);
 }
 
+// Asked when the program picks where to show itself: a display that is
+// named but cannot be used is said, before another presenter takes over.
 bool Available() {
     std::string error;
-    return ConnectDisplay(state, error, DisplayLost);
+    if (ConnectDisplay(state, error, DisplayLost)) return true;
+    const char* name = std::getenv("DISPLAY");
+    if (name && *name) std::fprintf(stderr, "glimmox: no window: %s\n", error.c_str());
+    return false;
 }
 
 // Black around the picture; the picture itself is drawn over anyway.
@@ -94,19 +101,29 @@ void OutputSpan(const WindowState& s, int cellWidth, const CellBox& box, int& x0
     DestSpan(s.scaler.y, box.row0 * GLYPH_HEIGHT, box.row1 * GLYPH_HEIGHT, y0, y1);
 }
 
-// Rows [row0, row1) of the frame that hold anything but black, narrowed
-// to the cell rows they fall in; empty when all is black.
-CellBox LitCells(const std::vector<uint32_t>& frame, int frameWidth, const CellBox& box) {
+// Rows of the box that show anything but black in colours, full width.
+CellBox LitRows(const ShownFrame& shown, const std::array<uint32_t, 16>& colours, const CellBox& box) {
+    unsigned black = 0;
+    for (int c = 0; c < 16; ++c)
+        if (colours[c] == 0) black |= 1u << c;
     CellBox lit;
-    for (int row = box.row0; row < box.row1; ++row) {
-        const uint32_t* first = frame.data() + static_cast<std::size_t>(row) * GLYPH_HEIGHT * frameWidth;
-        const uint32_t* last = first + static_cast<std::size_t>(GLYPH_HEIGHT) * frameWidth;
-        if (std::any_of(first, last, [](uint32_t pixel) { return pixel != 0; })) {
-            lit.Add(box.column0, row);
-            lit.Add(box.column1 - 1, row);
+    for (int row = box.row0; row < box.row1; ++row)
+        if (shown.rowColours[row] & ~black) {
+            lit.Add(0, row);
+            lit.Add(SCREEN_COLUMNS - 1, row);
         }
-    }
     return lit;
+}
+
+// What the window must show anew: the cells drawn anew, the rows whose
+// colours changed and what an overlay uncovered.
+CellBox Outdated(const TextDevice& device, const WindowState& s, const std::array<uint32_t, 16>& colours,
+                 bool cursorOn, bool blinkOn, CellBox& drawn) {
+    drawn = ChangedCells(device, s.shown, cursorOn, blinkOn);
+    CellBox box = drawn;
+    if (s.shown.valid) box.Add(RecolouredRows(s.shown, colours));
+    box.Add(s.shown.stale);
+    return box;
 }
 
 void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
@@ -118,27 +135,36 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     bool cursorOn = s.blink.armed ? s.shown.cursorOn : BlinkShown(now - s.originNs, CURSOR_BLINK_NS);
     const bool blinkOn = BlinkShown(now - s.originNs, CHARACTER_BLINK_NS);
     const uint64_t version = m.videoVersion;
-    CellBox box = ChangedCells(device, s.shown, cursorOn, blinkOn);
+    const auto colours = TextColours(device.dac.data());
+    CellBox drawn;
+    CellBox box = Outdated(device, s, colours, cursorOn, blinkOn, drawn);
     if (!box.Empty() && s.blink.armed) {  // something else to draw: the blink comes back first
         CancelServerBlink(s);
         s.shown.stale.Add(device.cursorColumn - 1, device.cursorRow - 1);
         cursorOn = BlinkShown(now - s.originNs, CURSOR_BLINK_NS);
-        box = ChangedCells(device, s.shown, cursorOn, blinkOn);
+        box = Outdated(device, s, colours, cursorOn, blinkOn, drawn);
     }
     int x0, x1, y0, y1;
     OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
     const double area = box.Empty() ? 0 : static_cast<double>(x1 - x0) * (y1 - y0);
-    if (!box.Empty() && now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs)
+    // A frame that would overrun the wait is shown after it, not polled for
+    // until then; one held twice in a row is shown anyway (a fade whose
+    // every wait is too short for it still moves on screen).
+    if (!box.Empty() && s.framesHeld < MAX_FRAMES_HELD &&
+        now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs) {
+        s.heldUntilNs = deadlineNs;
+        ++s.framesHeld;
         return;
-    if (!box.Empty()) {
-        RenderRows(device, box.row0, box.row1, cursorOn, blinkOn, s.frame);
-        if (blank) box = LitCells(s.frame, FrameWidth(device.cellWidth), box);
     }
+    s.framesHeld = 0;
+    RenderRows(device, drawn.row0, drawn.row1, cursorOn, blinkOn, s.numbers);
+    NoteRowColours(s.shown, s.numbers, device.cellWidth, drawn.row0, drawn.row1);
+    if (blank && !box.Empty()) box = LitRows(s.shown, colours, box);
     if (!box.Empty()) {
         OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
         uint32_t* origin =
             s.image.pixels + static_cast<std::size_t>(s.picture.y) * s.image.width + s.picture.x;
-        ScaleRegion(s.scaler, s.frame.data(), origin, s.image.width, x0, y0, x1, y1);
+        ScaleColourRegion(s.scaler, s.numbers.data(), colours, origin, s.image.width, x0, y0, x1, y1);
         DrawOverlay(s.overlay, device.cellWidth, s.scaler, origin, s.image.width, x0, y0, x1, y1);
     }
     if (fullUpdate && !blank)  // the picture moved or changed its size: the borders too
@@ -146,8 +172,8 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     else if (!box.Empty())
         SendImageRect(s, s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0);
     // More than the cursor's blink: with its phase unchanged the box says so.
-    if (!box.Empty() &&
-        (cursorOn == s.shown.cursorOn || !ChangedCells(device, s.shown, s.shown.cursorOn, blinkOn).Empty()))
+    if (!box.Empty() && (cursorOn == s.shown.cursorOn ||
+                         !Outdated(device, s, colours, s.shown.cursorOn, blinkOn, drawn).Empty()))
         s.lastChangeNs = now;
     RememberShown(s.shown, device, cursorOn, blinkOn);
     s.presentedVersion = version;
@@ -200,7 +226,7 @@ bool FrameOwed(const Machine& m, const WindowState& s) {
 int64_t NextWake(const Machine& m, const WindowState& s, int64_t now) {
     int64_t wake = s.blink.armed ? ServerBlinkRefillNs(s)
                                  : s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
-    if (FrameOwed(m, s)) wake = std::min(wake, s.lastPresentNs + s.refreshNs);
+    if (FrameOwed(m, s)) wake = std::min(wake, std::max(s.lastPresentNs + s.refreshNs, s.heldUntilNs));
     if (s.typematic.held) wake = std::min(wake, s.typematic.nextNs);
     if (s.overlay.kind == OverlayKind::NOTICE) wake = std::min(wake, s.overlay.untilNs);
     if (!s.mapped) wake = std::min(wake, s.remapNs);
@@ -217,8 +243,8 @@ BlinkCell CursorCell(Machine& m, WindowState& s) {
     BlinkCell cell{s.picture.x + x0, s.picture.y + y0, x1 - x0, y1 - y0, {}, {}};
     uint32_t* origin = s.image.pixels + static_cast<std::size_t>(s.picture.y) * s.image.width + s.picture.x;
     auto draw = [&](bool on) {
-        RenderRows(device, box.row0, box.row1, on, s.shown.blinkOn, s.frame);
-        ScaleRegion(s.scaler, s.frame.data(), origin, s.image.width, x0, y0, x1, y1);
+        RenderRows(device, box.row0, box.row1, on, s.shown.blinkOn, s.numbers);
+        ScaleColourRegion(s.scaler, s.numbers.data(), s.shown.colours, origin, s.image.width, x0, y0, x1, y1);
     };
     for (const bool on : {true, false}) {
         draw(on);
@@ -286,13 +312,13 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             XFlush(s.display);
             s.remapNs = now + REMAP_NS;
         }
-        if (s.overlay.kind == OverlayKind::NOTICE && now >= s.overlay.untilNs) CloseOverlay(s);
+        if (ExpireNotice(s.hostOverlay, now)) CloseOverlay(s);
         if (PendingSignal()) return;
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
         const bool blinkTurn =
             !s.blink.armed &&
             now >= s.originNs + NextBlinkTurn(s.lastPresentNs - s.originNs, CURSOR_BLINK_NS);
-        if ((FrameOwed(m, s) || blinkTurn) && now >= s.lastPresentNs + s.refreshNs)
+        if ((FrameOwed(m, s) || blinkTurn) && now >= s.lastPresentNs + s.refreshNs && now >= s.heldUntilNs)
             Present(m, s, now, untilKey ? LLONG_MAX : deadlineNs);
         if (now >= ServerBlinkRefillNs(s)) RefillServerBlink(s);
         TryServerBlink(m, s, now);
@@ -312,9 +338,9 @@ void Close(Machine& m) {
     }
     DisconnectDisplay(s);
     const bool colour = isatty(STDOUT_FILENO);
-    const ColourDepth depth =
-        ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
-    std::fputs(PrintableScreen(m.device, colour, depth).c_str(), stdout);
+    const TermColours colours{
+        ChooseColourDepth(m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"))};
+    std::fputs(PrintableScreen(m.device, colour, colours).c_str(), stdout);
 }
 
 const bool registered = [] {

@@ -1,6 +1,7 @@
 #include "platform/window/window_scaler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -24,22 +25,28 @@ AxisMap MapAxis(int sourceLength, int destLength) {
         if (first >= n - 1 && weight < 256) weight = 256;
         map.index[static_cast<std::size_t>(i)] = static_cast<int>(std::min(first, n - 1));
         map.weight[static_cast<std::size_t>(i)] = static_cast<uint16_t>(weight);
+        map.whole = map.whole && weight == 256;
     }
     return map;
 }
 
 void DestSpan(const AxisMap& map, int sourceFirst, int sourceEnd, int& first, int& end) {
-    const int length = static_cast<int>(map.index.size());
-    first = length;
-    end = 0;
-    for (int i = 0; i < length; ++i) {
-        const int last =
-            map.index[static_cast<std::size_t>(i)] + (map.weight[static_cast<std::size_t>(i)] < 256);
-        if (last >= sourceFirst && map.index[static_cast<std::size_t>(i)] < sourceEnd) {
-            first = std::min(first, i);
-            end = i + 1;
-        }
+    // Both the first source pixel an output pixel shows and its last grow
+    // with the output pixel: the span is where the last reaches sourceFirst
+    // up to where the first passes sourceEnd.
+    const auto at = [&](std::size_t i) { return map.index[i] + (map.weight[i] < 256); };
+    const std::size_t length = map.index.size();
+    std::size_t lo = 0, hi = length;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (at(mid) < sourceFirst)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
+    const auto past = std::lower_bound(map.index.begin(), map.index.end(), sourceEnd);
+    first = static_cast<int>(lo);
+    end = static_cast<int>(past - map.index.begin());
     if (first > end) first = end;
 }
 
@@ -54,10 +61,34 @@ void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWi
     scaler.x = MapAxis(sourceWidth, destWidth);
     scaler.y = MapAxis(sourceHeight, destHeight);
     scaler.rows.assign(static_cast<std::size_t>(sourceHeight) * destWidth, 0);
+    scaler.sameAsNext.assign(static_cast<std::size_t>(sourceHeight), 0);
 }
 
-void ScaleRegion(Scaler& s, const uint32_t* source, uint32_t* dest, int destPitch, int x0, int y0, int x1,
-                 int y1) {
+namespace {
+
+// Channel by channel, as Blend does (no channel carries into the next),
+// in blocks of a fixed size that the compiler turns into vector code.
+void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int count, uint32_t weight) {
+    constexpr int BLOCK = 16;
+    const uint16_t w = static_cast<uint16_t>(weight), other = static_cast<uint16_t>(256 - weight);
+    int x = 0;
+    for (; x + BLOCK <= count; x += BLOCK) {
+        uint8_t pa[BLOCK * 4], pb[BLOCK * 4], po[BLOCK * 4];
+        std::memcpy(pa, a + x, sizeof pa);
+        std::memcpy(pb, b + x, sizeof pb);
+        for (int i = 0; i < BLOCK * 4; ++i) po[i] = static_cast<uint8_t>((pa[i] * w + pb[i] * other) >> 8);
+        std::memcpy(out + x, po, sizeof po);
+    }
+    for (; x < count; ++x) out[x] = Blend(a[x], b[x], weight);
+}
+
+// Scales through colour(source pixel) -> 0x00RRGGBB. A source line equal
+// to the one before is scaled once, and an output line that mixes two
+// equal source lines is a copy: text repeats its scan lines, so most of a
+// frame is copied rows.
+template <typename Pixel, typename Colour>
+void Scale(Scaler& s, const Pixel* source, Colour colour, uint32_t* dest, int destPitch, int x0, int y0,
+           int x1, int y1) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, s.destWidth);
@@ -65,27 +96,52 @@ void ScaleRegion(Scaler& s, const uint32_t* source, uint32_t* dest, int destPitc
     if (x0 >= x1 || y0 >= y1) return;
     const int firstRow = s.y.index[static_cast<std::size_t>(y0)];
     const int lastRow = std::min(s.y.index[static_cast<std::size_t>(y1 - 1)] + 1, s.sourceHeight - 1);
+    const std::size_t lineBytes = sizeof(Pixel) * static_cast<std::size_t>(s.sourceWidth);
     for (int row = firstRow; row <= lastRow; ++row) {
-        const uint32_t* in = source + static_cast<std::size_t>(row) * s.sourceWidth;
+        const Pixel* in = source + static_cast<std::size_t>(row) * s.sourceWidth;
         uint32_t* out = s.rows.data() + static_cast<std::size_t>(row) * s.destWidth;
-        for (int x = x0; x < x1; ++x) {
-            const int i = s.x.index[static_cast<std::size_t>(x)];
-            const uint32_t w = s.x.weight[static_cast<std::size_t>(x)];
-            out[x] = w == 256 ? in[i] : Blend(in[i], in[i + 1], w);
+        s.sameAsNext[static_cast<std::size_t>(row)] =
+            row < lastRow && std::memcmp(in, in + s.sourceWidth, lineBytes) == 0;
+        if (row > firstRow && s.sameAsNext[static_cast<std::size_t>(row - 1)]) {
+            std::copy(out - s.destWidth + x0, out - s.destWidth + x1, out + x0);
+            continue;
         }
+        const int* index = s.x.index.data();
+        const uint16_t* weight = s.x.weight.data();
+        if (s.x.whole)
+            for (int x = x0; x < x1; ++x) out[x] = colour(in[index[x]]);
+        else
+            for (int x = x0; x < x1; ++x) {
+                const int i = index[x];
+                out[x] =
+                    weight[x] == 256 ? colour(in[i]) : Blend(colour(in[i]), colour(in[i + 1]), weight[x]);
+            }
     }
     for (int y = y0; y < y1; ++y) {
         const int row = s.y.index[static_cast<std::size_t>(y)];
         const uint32_t w = s.y.weight[static_cast<std::size_t>(y)];
         const uint32_t* a = s.rows.data() + static_cast<std::size_t>(row) * s.destWidth;
         uint32_t* out = dest + static_cast<std::size_t>(y) * destPitch;
-        if (w == 256) {
-            std::copy(a + x0, a + x1, out + x0);
+        if (w == 256 || s.sameAsNext[static_cast<std::size_t>(row)]) {
+            std::memcpy(out + x0, a + x0, sizeof(uint32_t) * static_cast<std::size_t>(x1 - x0));
             continue;
         }
-        const uint32_t* b = a + s.destWidth;
-        for (int x = x0; x < x1; ++x) out[x] = Blend(a[x], b[x], w);
+        BlendRows(a + x0, a + s.destWidth + x0, out + x0, x1 - x0, w);
     }
+}
+
+}  // namespace
+
+void ScaleRegion(Scaler& s, const uint32_t* source, uint32_t* dest, int destPitch, int x0, int y0, int x1,
+                 int y1) {
+    Scale(
+        s, source, [](uint32_t pixel) { return pixel; }, dest, destPitch, x0, y0, x1, y1);
+}
+
+void ScaleColourRegion(Scaler& s, const uint8_t* numbers, const std::array<uint32_t, 16>& colours,
+                       uint32_t* dest, int destPitch, int x0, int y0, int x1, int y1) {
+    Scale(
+        s, numbers, [&](uint8_t number) { return colours[number & 15]; }, dest, destPitch, x0, y0, x1, y1);
 }
 
 }  // namespace platform

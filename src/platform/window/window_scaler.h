@@ -5,6 +5,7 @@
 // nothing shimmers when the picture changes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace platform {
 struct AxisMap {
     std::vector<int> index;
     std::vector<uint16_t> weight;
+    bool whole = true;  // every weight 256: a whole number of output pixels each
 };
 
 AxisMap MapAxis(int sourceLength, int destLength);
@@ -26,7 +28,8 @@ void DestSpan(const AxisMap& map, int sourceFirst, int sourceEnd, int& first, in
 struct Scaler {
     int sourceWidth = 0, sourceHeight = 0, destWidth = 0, destHeight = 0;
     AxisMap x, y;
-    std::vector<uint32_t> rows;  // source rows scaled across, destWidth each
+    std::vector<uint32_t> rows;       // source rows scaled across, destWidth each
+    std::vector<uint8_t> sameAsNext;  // source row equals the next (as of the last scale)
 };
 
 void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWidth, int destHeight);
@@ -36,6 +39,11 @@ void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWi
 // whose pixel (0, 0) is the scaled picture's top left.
 void ScaleRegion(Scaler& scaler, const uint32_t* source, uint32_t* dest, int destPitch, int x0, int y0,
                  int x1, int y1);
+
+// The same from text colour numbers (pc::RenderCellColours) shown in
+// colours: the picture ScaleRegion makes of the frame in those colours.
+void ScaleColourRegion(Scaler& scaler, const uint8_t* numbers, const std::array<uint32_t, 16>& colours,
+                       uint32_t* dest, int destPitch, int x0, int y0, int x1, int y1);
 
 // a weighted weight/256 against b.
 inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {

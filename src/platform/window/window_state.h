@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/host_policy.h"
 #include "pc/keys.h"
 #include "platform/window/window_frame.h"
 #include "platform/window/window_layout.h"
@@ -81,18 +82,21 @@ struct WindowState {
     int64_t lastChangeNs = 0;  // the last present that showed more than a cursor blink
     PictureRect picture;
     Scaler scaler;
-    std::vector<uint32_t> frame;
+    std::vector<uint8_t> numbers;  // the adapter's frame as text colour numbers
     ShownFrame shown;
     uint64_t presentedVersion = 0;
     int64_t originNs = 0;
     int64_t lastPresentNs = 0;
+    int64_t heldUntilNs = 0;  // a frame too large for the wait it fell in waits for its end
+    int framesHeld = 0;       // in a row
     int64_t refreshNs = 1'000'000'000LL / 60;
-    double nsPerPixel = 3.0;
+    double nsPerPixel = 1.0;  // a full frame from colour numbers, sent: learnt as frames go
     bool closing = false;
     Typematic typematic;
-    std::bitset<256> keysDown;  // by X key code: a press of one of these is the system's repeat
-    Overlay overlay;
-    std::string titleNote;  // the last screenshot's name
+    std::bitset<256> keysDown;    // by X key code: a press of one of these is the system's repeat
+    pc::HostOverlay hostOverlay;  // the help and the notice as the host's policy has them
+    Overlay overlay;              // and as the window draws them
+    std::string titleNote;        // the last screenshot's name
     std::string clipboardText;
 };
 
