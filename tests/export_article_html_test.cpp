@@ -11,10 +11,10 @@ TEST(ExportArticleHtml, RunningTextReflowsAndColumnsStayAsTheyAre) {
         "      █▀▄ ▄▀▄ █   logo",                                                 // a drawing
         "      █▀  █▀█ █",                                                        //
         "",                                                                       //
-        "  the running text of the article, wrapped at the width of the reader", // prose
-        "  and going on for a second line.  two blanks after a <sentence>.",       //
+        "  the running text of the article, wrapped at the width of the reader",  // prose
+        "  and going on for a second line.  two blanks after a <sentence>.",      //
         "",                                                                       //
-        "  the shades ░ and ▒ in running text are still running text, as long", // prose
+        "  the shades ░ and ▒ in running text are still running text, as long",   // prose
         "  as they are only a few.",                                              //
         "",                                                                       //
         "     3c8h   write index",                                                // a table
@@ -29,7 +29,7 @@ TEST(ExportArticleHtml, RunningTextReflowsAndColumnsStayAsTheyAre) {
         "  a heading",                                                            // an underline
         "  ─────────",                                                            //
         "",                                                                       //
-        "                                             nyx/gmx, editor",          // a signature
+        "                                             nyx/gmx, editor",           // a signature
     };
     const std::string html = exports::ArticleBodyHtml(lines);
     const std::string expected =

@@ -59,7 +59,8 @@ std::set<std::string> ManifestPaths(const std::string& dir) {
 // The MANIFEST, checked by sha256sum against the files it names.
 bool ManifestHolds(const std::string& dir) {
     int status = -1;
-    Shell("cd " + ShellQuoted(dir) + " && tail -n +2 MANIFEST | awk '{ print $2 \"  \" $3 }' | sha256sum -c --quiet",
+    Shell("cd " + ShellQuoted(dir) +
+              " && tail -n +2 MANIFEST | awk '{ print $2 \"  \" $3 }' | sha256sum -c --quiet",
           &status);
     return status == 0;
 }
@@ -79,8 +80,10 @@ void OlderExport(const std::string& dir, const std::string& earlier) {
     WriteFile(dir + "/index.html", "<p>an older page</p>\n");
     WriteFile(dir + "/text/retired-article.txt", "an article no longer in the issue\n");
     Shell("cd " + ShellQuoted(dir) +
-          " && { head -1 MANIFEST; find . -type f ! -name MANIFEST | sed 's|^\\./||' | sort | while read -r f; do "
-          "printf '%s  %s  %s\\n' \"$(stat -c %s \"$f\")\" \"$(sha256sum \"$f\" | cut -c1-64)\" \"$f\"; done; } "
+          " && { head -1 MANIFEST; find . -type f ! -name MANIFEST | sed 's|^\\./||' | sort | while read -r "
+          "f; do "
+          "printf '%s  %s  %s\\n' \"$(stat -c %s \"$f\")\" \"$(sha256sum \"$f\" | cut -c1-64)\" \"$f\"; "
+          "done; } "
           "> ../M && mv ../M MANIFEST");
 }
 
@@ -94,7 +97,11 @@ void ReadersFolder(const std::string& dir, const std::string&) {
 
 const Target TARGETS[] = {
     {"a new folder", false, [](const std::string&, const std::string&) {}, {}, {}},
-    {"an empty folder", false, [](const std::string& dir, const std::string&) { fs::create_directories(dir); }, {}, {}},
+    {"an empty folder",
+     false,
+     [](const std::string& dir, const std::string&) { fs::create_directories(dir); },
+     {},
+     {}},
     {"an earlier export", false, OlderExport, {}, {"text/retired-article.txt"}},
     {"a reader's folder, --force", true, ReadersFolder, {"notes.txt", "screens/mine.png"}, {}},
 };
@@ -103,8 +110,8 @@ enum class Outcome { WHOLE, AS_BEFORE };
 
 struct Interruption {
     const char* name;
-    int signal;             // sent once the state below is reached; 0: none
-    const char* reached;    // a shell test on $d, the export folder
+    int signal;           // sent once the state below is reached; 0: none
+    const char* reached;  // a shell test on $d, the export folder
     Outcome outcome;
 };
 
@@ -119,15 +126,16 @@ const char* const MOVED_IN =
 std::string RunSignalled(const std::string& dir, bool force, int signal, const char* reached, int slowFrom) {
     // Job control on: a background job of a plain script would start with
     // INT and QUIT ignored, and keep them ignored.
-    const std::string script = "set -m; d=" + ShellQuoted(dir) +
-                               "; strace -D -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000:when=" +
-                               std::to_string(slowFrom) + "+ " +
-                               ShellQuoted(testing_support::ProgramPath()) + (force ? " --force" : "") +
-                               " --export=\"$d\" >/dev/null 2>&1 & pid=$!; "
-                               "for _ in $(seq 1000); do if " +
-                               reached + "; then kill -" + std::to_string(signal) +
-                               " $pid; wait $pid; echo \"status $?\"; exit; fi; sleep 0.02; done; "
-                               "kill -9 $pid; wait $pid; echo missed";
+    const std::string script =
+        "set -m; d=" + ShellQuoted(dir) +
+        "; strace -D -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000:when=" +
+        std::to_string(slowFrom) + "+ " + ShellQuoted(testing_support::ProgramPath()) +
+        (force ? " --force" : "") +
+        " --export=\"$d\" >/dev/null 2>&1 & pid=$!; "
+        "for _ in $(seq 1000); do if " +
+        reached + "; then kill -" + std::to_string(signal) +
+        " $pid; wait $pid; echo \"status $?\"; exit; fi; sleep 0.02; done; "
+        "kill -9 $pid; wait $pid; echo missed";
     return Shell("bash -c " + ShellQuoted(script));
 }
 
@@ -144,8 +152,8 @@ class ExportTargets : public ::testing::Test {
 
     // After a success: the new export whole, the reader's files as they
     // were, the earlier export's other files gone, nothing staged.
-    void ExpectWhole(const Target& t, const std::string& dir, const std::map<std::string, std::string>& before,
-                     const std::string& label) {
+    void ExpectWhole(const Target& t, const std::string& dir,
+                     const std::map<std::string, std::string>& before, const std::string& label) {
         EXPECT_TRUE(ManifestHolds(dir)) << label;
         std::set<std::string> expected = ManifestPaths(dir);
         expected.insert("MANIFEST");
@@ -184,38 +192,39 @@ TEST_P(ExportInterrupted, EverySignalLeavesTheFolderAsItWasAndSuccessLeavesTheWh
     const std::string base = MakeTempDir("export-signals-" + std::to_string(GetParam()));
     int k = 0;
     for (const Interruption& i : interruptions) {
-            // Every signal over the earlier export; TERM and KILL over the rest.
-            if (i.signal && i.signal != SIGTERM && i.signal != SIGKILL && std::string(t.name) != "an earlier export")
-                continue;
-            const std::string label = std::string(t.name) + ", " + i.name;
-            const std::string dir = base + "/" + std::to_string(++k) + "/issue";
-            fs::create_directories(fs::path(dir).parent_path());
-            t.make(dir, earlier);
-            const auto before = Snapshot(dir);
-            if (i.signal == 0) {
-                std::vector<std::string> args = {"--export=" + dir};
-                if (t.force) args.push_back("--force");
-                const auto r = RunGlimmox(args);
-                EXPECT_EQ(r.exitStatus, 0) << label << ": " << r.err;
-            } else {
-                // After the moves only the folders' fsyncs are held: one a
-                // file (the MANIFEST among them) and the journal's come first.
-                const int slowFrom = i.reached == MOVED_IN ? static_cast<int>(FileCount(earlier)) + 2 : 1;
-                EXPECT_EQ(RunSignalled(dir, t.force, i.signal, i.reached, slowFrom),
-                          "status " + std::to_string(128 + i.signal) + "\n")
-                    << label;
-            }
-            if (i.signal == SIGKILL) {
-                std::vector<std::string> args = {"--export=" + dir};
-                if (t.force) args.push_back("--force");
-                const auto r = RunGlimmox(args);
-                EXPECT_EQ(r.exitStatus, 0) << label << ": " << r.err;
-            }
-            if (i.outcome == Outcome::AS_BEFORE)
-                EXPECT_TRUE(Snapshot(dir) == before) << label;
-            else
-                ExpectWhole(t, dir, before, label);
+        // Every signal over the earlier export; TERM and KILL over the rest.
+        if (i.signal && i.signal != SIGTERM && i.signal != SIGKILL &&
+            std::string(t.name) != "an earlier export")
+            continue;
+        const std::string label = std::string(t.name) + ", " + i.name;
+        const std::string dir = base + "/" + std::to_string(++k) + "/issue";
+        fs::create_directories(fs::path(dir).parent_path());
+        t.make(dir, earlier);
+        const auto before = Snapshot(dir);
+        if (i.signal == 0) {
+            std::vector<std::string> args = {"--export=" + dir};
+            if (t.force) args.push_back("--force");
+            const auto r = RunGlimmox(args);
+            EXPECT_EQ(r.exitStatus, 0) << label << ": " << r.err;
+        } else {
+            // After the moves only the folders' fsyncs are held: one a
+            // file (the MANIFEST among them) and the journal's come first.
+            const int slowFrom = i.reached == MOVED_IN ? static_cast<int>(FileCount(earlier)) + 2 : 1;
+            EXPECT_EQ(RunSignalled(dir, t.force, i.signal, i.reached, slowFrom),
+                      "status " + std::to_string(128 + i.signal) + "\n")
+                << label;
         }
+        if (i.signal == SIGKILL) {
+            std::vector<std::string> args = {"--export=" + dir};
+            if (t.force) args.push_back("--force");
+            const auto r = RunGlimmox(args);
+            EXPECT_EQ(r.exitStatus, 0) << label << ": " << r.err;
+        }
+        if (i.outcome == Outcome::AS_BEFORE)
+            EXPECT_TRUE(Snapshot(dir) == before) << label;
+        else
+            ExpectWhole(t, dir, before, label);
+    }
 }
 
 // A disk that fills up (a tmpfs with 200 KB left, when this may mount one)
@@ -236,13 +245,18 @@ TEST_F(ExportTargets, AFullDiskOrAFileSizeLimitLeavesTheFolderAsItWas) {
             fs::create_directories(fs::path(dir).parent_path());
             t.make(dir, earlier);
             const auto before = Snapshot(dir);
-            if (full) Shell("f=" + ShellQuoted(disk + "/filler") + "; rm -f \"$f\"; fallocate -l $(( $(df -B1 --output=avail " + ShellQuoted(disk) + " | tail -1) - 200000 )) \"$f\"");
-            const std::string command = (full ? "" : "ulimit -f 100; ") + ShellQuoted(testing_support::ProgramPath()) +
-                                        (t.force ? " --force" : "") + " --export=" + ShellQuoted(dir) + " 2>&1";
+            if (full)
+                Shell("f=" + ShellQuoted(disk + "/filler") +
+                      "; rm -f \"$f\"; fallocate -l $(( $(df -B1 --output=avail " + ShellQuoted(disk) +
+                      " | tail -1) - 200000 )) \"$f\"");
+            const std::string command =
+                (full ? "" : "ulimit -f 100; ") + ShellQuoted(testing_support::ProgramPath()) +
+                (t.force ? " --force" : "") + " --export=" + ShellQuoted(dir) + " 2>&1";
             int status = -1;
             const std::string out = Shell("bash -c " + ShellQuoted(command), &status);
             EXPECT_EQ(status, 1) << label << ": " << out;
-            EXPECT_NE(out.find(full ? "No space left on device" : "File too large"), std::string::npos) << label << ": " << out;
+            EXPECT_NE(out.find(full ? "No space left on device" : "File too large"), std::string::npos)
+                << label << ": " << out;
             EXPECT_EQ(out.find('\n'), out.size() - 1) << label << ": " << out;
             EXPECT_TRUE(Snapshot(dir) == before) << label;
             if (full) fs::remove_all(fs::path(dir).parent_path());

@@ -73,14 +73,16 @@ std::size_t MarkerWidth(const std::string& text) {
     if (text.rfind("- ", 0) == 0 || text.rfind("* ", 0) == 0) return 2;
     std::size_t digits = 0;
     while (digits < text.size() && digits < 3 && text[digits] >= '0' && text[digits] <= '9') ++digits;
-    if (digits && text.size() > digits + 1 && (text[digits] == '.' || text[digits] == ')') && text[digits + 1] == ' ')
+    if (digits && text.size() > digits + 1 && (text[digits] == '.' || text[digits] == ')') &&
+        text[digits + 1] == ' ')
         return digits + 2;
     return 0;
 }
 
 std::string Joined(const Block& block, std::size_t from, std::size_t to) {
     std::string text;
-    for (std::size_t k = from; k < to; ++k) text += (text.empty() ? "" : " ") + block[k].substr(Indent(block[k]));
+    for (std::size_t k = from; k < to; ++k)
+        text += (text.empty() ? "" : " ") + block[k].substr(Indent(block[k]));
     return EscapeHtml(text);
 }
 
@@ -97,9 +99,8 @@ bool ListHtml(const Block& block, std::string& html) {
     std::string out;
     std::size_t start = 0, width = 0;
     for (std::size_t k = 0; k <= block.size(); ++k) {
-        const std::size_t marker = k < block.size() && Indent(block[k]) == indent
-                                       ? MarkerWidth(block[k].substr(indent))
-                                       : 0;
+        const std::size_t marker =
+            k < block.size() && Indent(block[k]) == indent ? MarkerWidth(block[k].substr(indent)) : 0;
         if (k < block.size() && !Plain(block[k])) return false;
         if (k == block.size() || marker) {
             if (k > 0) out += "<p class=\"item\">" + Joined(block, start, k) + "</p>\n";
@@ -152,8 +153,8 @@ std::string ArticleBodyHtml(const std::vector<std::string>& lines) {
         std::string items;
         if (IsProse(block, indent) || IsAside(block)) {
             closeKept();
-            html += std::string(IsAside(block) ? "<p class=\"aside\">" : "<p>") + Joined(block, 0, block.size()) +
-                    "</p>\n";
+            html += std::string(IsAside(block) ? "<p class=\"aside\">" : "<p>") +
+                    Joined(block, 0, block.size()) + "</p>\n";
         } else if (ListHtml(block, items)) {
             closeKept();
             html += items;

@@ -75,9 +75,10 @@ bool InspectFolder(ExportFolder& folder, std::string& error) {
         const int reason = errno;
         std::error_code ec;
         const std::string target = fs::read_symlink(dir, ec).string();
-        error = "cannot export to " + dir + ": it is a symbolic link to " + target +
-                (reason == ENOENT ? ", which does not exist"
-                                  : ", which cannot be followed (" + std::string(std::strerror(reason)) + ")");
+        error =
+            "cannot export to " + dir + ": it is a symbolic link to " + target +
+            (reason == ENOENT ? ", which does not exist"
+                              : ", which cannot be followed (" + std::string(std::strerror(reason)) + ")");
         return false;
     }
     if (!S_ISDIR(s.st_mode)) {

@@ -69,7 +69,8 @@ void SyncFolder(const std::string& path) {
 std::vector<std::string> FoldersOf(const std::vector<ExportedFile>& files) {
     std::vector<std::string> folders;
     for (const ExportedFile& f : files)
-        for (std::size_t slash = f.path.find('/'); slash != std::string::npos; slash = f.path.find('/', slash + 1))
+        for (std::size_t slash = f.path.find('/'); slash != std::string::npos;
+             slash = f.path.find('/', slash + 1))
             if (std::find(folders.begin(), folders.end(), f.path.substr(0, slash)) == folders.end())
                 folders.push_back(f.path.substr(0, slash));
     return folders;
@@ -131,9 +132,10 @@ bool StageFiles(Staging& staging, const std::vector<ExportedFile>& files, std::s
     }
     staging.path = pattern;
     for (const ExportedFile& f : files) {
-        const int failure = CaughtSignal()                                  ? EINTR
-                            : !MakeParents(staging.path + "/new", f.path) ? errno
-                                                                          : WriteNewFile(staging.path + "/new/" + f.path, f.bytes);
+        const int failure = CaughtSignal() ? EINTR
+                            : !MakeParents(staging.path + "/new", f.path)
+                                ? errno
+                                : WriteNewFile(staging.path + "/new/" + f.path, f.bytes);
         if (failure) {
             error = "cannot write " + staging.dir + "/" + f.path + ": " + Reason(failure);
             AbandonStaging(staging);
