@@ -21,6 +21,7 @@
 #include "export/staged_export.h"
 #include "export/text_file.h"
 #include "pc/machine.h"
+#include "pc/message_text.h"
 #include "session/session.h"
 #include "shell/credits.h"
 
@@ -40,7 +41,7 @@ struct Job {
 };
 
 int Fail(const std::string& line) {
-    std::fprintf(stderr, "glimmox: %s\n", line.c_str());
+    pc::PrintMessage(line);
     return 1;
 }
 
@@ -147,7 +148,8 @@ int RunExport(const pc::HostOptions& options) {
     CloseFolder(folder, false);
     std::size_t bytes = 0;
     for (const ExportedFile& f : files) bytes += f.bytes.size();
-    std::printf("glimmox: exported %zu files, %zu bytes, to %s\n", files.size(), bytes, folder.dir.c_str());
+    std::printf("glimmox: exported %zu files, %zu bytes, to %s\n", files.size(), bytes,
+                pc::EscapedForMessage(folder.dir).c_str());
     return CaughtSignal() ? 128 + CaughtSignal() : 0;
 }
 
