@@ -144,7 +144,7 @@ int RunExport(const pc::HostOptions& options) {
     std::string error;
     if (!FolderUsable(dir, options.force, error)) return Fail(error);
     pc::HostOptions machineOptions = options;
-    machineOptions.display = pc::DisplayKind::HEADLESS;
+    machineOptions.display = "headless";
     machineOptions.clock = pc::ClockKind::VIRTUAL;
     pc::InitMachine(machineOptions);
     session::Session().fadeSpeed = START_FADE_SPEED;
