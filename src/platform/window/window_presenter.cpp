@@ -33,6 +33,7 @@ constexpr int64_t MS = 1'000'000;
 // the rest at once, and what changes meanwhile is shown.
 constexpr int64_t IDLE_REST_NS = 500 * MS;
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
+constexpr int MAX_FRAMES_HELD = 2;
 // A window manager that is itself starting may drop the request to show
 // the window: it is asked again until the window shows.
 constexpr int64_t REMAP_NS = 250 * MS;
@@ -94,13 +95,13 @@ void OutputSpan(const WindowState& s, int cellWidth, const CellBox& box, int& x0
 }
 
 // Rows of the box that show anything but black in colours, full width.
-CellBox LitRows(const TextDevice& device, const std::array<uint32_t, 16>& colours, const CellBox& box) {
+CellBox LitRows(const ShownFrame& shown, const std::array<uint32_t, 16>& colours, const CellBox& box) {
     unsigned black = 0;
     for (int c = 0; c < 16; ++c)
         if (colours[c] == 0) black |= 1u << c;
     CellBox lit;
     for (int row = box.row0; row < box.row1; ++row)
-        if (RowColours(device, row) & ~black) {
+        if (shown.rowColours[row] & ~black) {
             lit.Add(0, row);
             lit.Add(SCREEN_COLUMNS - 1, row);
         }
@@ -139,12 +140,19 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     int x0, x1, y0, y1;
     OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
     const double area = box.Empty() ? 0 : static_cast<double>(x1 - x0) * (y1 - y0);
-    if (!box.Empty() && now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs) {
-        s.heldUntilNs = deadlineNs;  // shown after this wait, not polled for until then
+    // A frame that would overrun the wait is shown after it, not polled for
+    // until then; one held twice in a row is shown anyway (a fade whose
+    // every wait is too short for it still moves on screen).
+    if (!box.Empty() && s.framesHeld < MAX_FRAMES_HELD &&
+        now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs) {
+        s.heldUntilNs = deadlineNs;
+        ++s.framesHeld;
         return;
     }
+    s.framesHeld = 0;
     RenderRows(device, drawn.row0, drawn.row1, cursorOn, blinkOn, s.numbers);
-    if (blank && !box.Empty()) box = LitRows(device, colours, box);
+    NoteRowColours(s.shown, s.numbers, device.cellWidth, drawn.row0, drawn.row1);
+    if (blank && !box.Empty()) box = LitRows(s.shown, colours, box);
     if (!box.Empty()) {
         OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
         uint32_t* origin =
