@@ -42,10 +42,14 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; i += 2) {
         if (i + 1 >= argc) return 2;
-        if (strcmp(argv[i], "-x") == 0) server = argv[i + 1];
-        else if (strcmp(argv[i], "-k") == 0) killAfter = atof(argv[i + 1]);
-        else if (strcmp(argv[i], "-o") == 0) out = argv[i + 1];
-        else return 2;
+        if (strcmp(argv[i], "-x") == 0)
+            server = argv[i + 1];
+        else if (strcmp(argv[i], "-k") == 0)
+            killAfter = atof(argv[i + 1]);
+        else if (strcmp(argv[i], "-o") == 0)
+            out = argv[i + 1];
+        else
+            return 2;
     }
     if (i + 1 >= argc) {
         fprintf(stderr, "usage: cpu_run [-x PID] [-k SECONDS] [-o FILE] -- COMMAND...\n");

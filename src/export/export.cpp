@@ -2,10 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 
 #include "export/ans_file.h"
@@ -27,8 +24,6 @@
 
 namespace exports {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr uint8_t START_FADE_SPEED = 3;  // as the music question leaves it
 const char* const MODULE_PATH = "music/GLIMMOX1.S3M";
