@@ -17,6 +17,7 @@
 #include "platform/web/web_keys.h"
 #include "platform/web/web_link.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_platform.h"
 #include "platform/web/web_words.h"
 
 namespace platform {
@@ -312,13 +313,13 @@ void Close(Machine& m) {
     glimmox_web_halt();
 }
 
-const bool registered = RegisterPresenter({.name = "web",
-                                           .available = Available,
-                                           .open = Open,
-                                           .pump = Pump,
-                                           .idleRestNs = IDLE_REST_NS,
-                                           .awaitFile = AwaitFile,
-                                           .close = Close});
-
 }  // namespace
+
+const Presenter WEB_PRESENTER = {.available = Available,
+                                 .open = Open,
+                                 .pump = Pump,
+                                 .idleRestNs = IDLE_REST_NS,
+                                 .awaitFile = AwaitFile,
+                                 .close = Close};
+
 }  // namespace platform
