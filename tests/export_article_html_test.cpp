@@ -33,14 +33,14 @@ TEST(ExportArticleHtml, RunningTextReflowsAndColumnsStayAsTheyAre) {
     };
     const std::string html = exports::ArticleBodyHtml(lines);
     const std::string expected =
-        "<pre>      █▀▄ ▄▀▄ █   logo\n      █▀  █▀█ █\n</pre>\n"
+        "<pre>    █▀▄ ▄▀▄ █   logo\n    █▀  █▀█ █\n</pre>\n"
         "<p>the running text of the article, wrapped at the width of the reader and going on for a second "
         "line.  two blanks after a &lt;sentence&gt;.</p>\n"
         "<p>the shades ░ and ▒ in running text are still running text, as long as they are only a few.</p>\n"
-        "<pre>     3c8h   write index\n     3c9h   data\n\n  nyx ........ editor\n</pre>\n"
+        "<pre>   3c8h   write index\n   3c9h   data\n\nnyx ........ editor\n</pre>\n"
         "<p class=\"item\">- one item that goes on under its first word</p>\n"
         "<p class=\"item\">- another item</p>\n"
-        "<pre>  a heading\n  ─────────\n</pre>\n"
+        "<pre>a heading\n─────────\n</pre>\n"
         "<p class=\"aside\">nyx/gmx, editor</p>\n";
     EXPECT_EQ(html, expected);
 }

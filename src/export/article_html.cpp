@@ -1,5 +1,6 @@
 #include "export/article_html.h"
 
+#include <algorithm>
 #include <map>
 
 #include "export/html_page.h"
@@ -144,9 +145,18 @@ std::string ArticleBodyHtml(const std::vector<std::string>& lines) {
     }
     if (blocks.back().empty()) blocks.pop_back();
     const std::size_t indent = TextIndent(lines);
-    std::string html, kept;  // kept: the lines of the block that scrolls, so far
+    std::string html;
+    Block kept;  // the lines of the block that scrolls, so far
     const auto closeKept = [&] {
-        if (!kept.empty()) html += "<pre>" + kept + "</pre>\n";
+        if (kept.empty()) return;
+        // Level with the paragraphs: the running text's indent comes off.
+        std::size_t cut = indent;
+        for (const std::string& line : kept)
+            if (!line.empty()) cut = std::min(cut, Indent(line));
+        html += "<pre>";
+        for (const std::string& line : kept)
+            html += EscapeHtml(line.substr(std::min(cut, line.size()))) + "\n";
+        html += "</pre>\n";
         kept.clear();
     };
     for (const Block& block : blocks) {
@@ -159,8 +169,8 @@ std::string ArticleBodyHtml(const std::vector<std::string>& lines) {
             closeKept();
             html += items;
         } else {
-            if (!kept.empty()) kept += "\n";
-            for (const std::string& line : block) kept += EscapeHtml(line) + "\n";
+            if (!kept.empty()) kept.emplace_back();
+            kept.insert(kept.end(), block.begin(), block.end());
         }
     }
     closeKept();
