@@ -96,7 +96,7 @@ struct Progress {
 // Every file of the export, in memory; false on a failure or a caught signal.
 bool MakeFiles(const pc::HostOptions& options, std::vector<ExportedFile>& files, std::string& error) {
     pc::HostOptions machineOptions = options;
-    machineOptions.display = pc::DisplayKind::HEADLESS;
+    machineOptions.display = "headless";
     machineOptions.clock = pc::ClockKind::VIRTUAL;
     pc::InitMachine(machineOptions);
     session::Session().fadeSpeed = START_FADE_SPEED;

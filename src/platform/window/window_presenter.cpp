@@ -20,6 +20,7 @@
 #include "platform/window/window_blink.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_image.h"
+#include "platform/window/window_platform.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_wait.h"
 
@@ -38,14 +39,6 @@ constexpr int MAX_FRAMES_HELD = 2;
 constexpr int64_t REMAP_NS = 250 * MS;
 
 WindowState state;
-
-}  // namespace
-
-WindowState& TheWindow() {
-    return state;
-}
-
-namespace {
 
 [[noreturn]] void EndAsBreak(Machine& m);
 
@@ -343,17 +336,9 @@ void Close(Machine& m) {
     std::fputs(PrintableScreen(m.device, colour, colours).c_str(), stdout);
 }
 
-const bool registered = [] {
-    Presenter presenter;
-    presenter.name = "window";
-    presenter.available = Available;
-    presenter.open = Open;
-    presenter.pump = Pump;
-    presenter.idleRestNs = IDLE_REST_NS;
-    presenter.close = Close;
-    RegisterPresenter(presenter);
-    return true;
-}();
-
 }  // namespace
+
+const Presenter WINDOW_PRESENTER = {
+    .available = Available, .open = Open, .pump = Pump, .idleRestNs = IDLE_REST_NS, .close = Close};
+
 }  // namespace platform

@@ -111,10 +111,10 @@ void Scale(Scaler& s, const Pixel* source, Colour colour, uint32_t* dest, int de
         if (s.x.whole)
             for (int x = x0; x < x1; ++x) out[x] = colour(in[index[x]]);
         else
-            for (int x = x0; x < x1; ++x) {
+            for (int x = x0; x < x1; ++x) {  // mixed only where two colours meet
                 const int i = index[x];
-                out[x] =
-                    weight[x] == 256 ? colour(in[i]) : Blend(colour(in[i]), colour(in[i + 1]), weight[x]);
+                const bool mixed = weight[x] != 256 && in[i] != in[i + 1];
+                out[x] = mixed ? Blend(colour(in[i]), colour(in[i + 1]), weight[x]) : colour(in[i]);
             }
     }
     for (int y = y0; y < y1; ++y) {

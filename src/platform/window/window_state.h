@@ -100,8 +100,6 @@ struct WindowState {
     std::string clipboardText;
 };
 
-WindowState& TheWindow();
-
 // Takes every waiting event: keys into the queue, host keys carried out.
 void DrainEvents(pc::Machine& m, WindowState& s);
 
