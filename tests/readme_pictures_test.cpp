@@ -20,7 +20,8 @@ TEST(ReadmePictures, AreTheWindowsFourToThreeFrames) {
     const std::string readme = ReadFile(SourceDir() + "/README.md");
     const std::regex picture(R"(\]\((docs/screenshots/[a-z0-9_-]+\.png)\))");
     int count = 0;
-    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator();
+         ++it) {
         const std::string path = (*it)[1];
         const std::string png = ReadFile(SourceDir() + "/" + path);
         ASSERT_GE(png.size(), 24u) << path;

@@ -74,15 +74,18 @@ TEST_P(TerminalXterm, TheHighlightStandsOutInXtermsOwnColours) {
 
     const std::string program = "echo $$ > pid; exec env -u COLORTERM TERM=xterm " + ProgramPath() +
                                 " --display=terminal --keys=n --trace=t.txt " + GetParam() + " /NS";
-    const std::string script = "cd " + ShellQuoted(dir) + "; sh -c " + ShellQuoted(program) + "; echo $? > status";
-    const std::string xterm = "DISPLAY=" + x.display + " LANG=C.UTF-8 xterm -geometry 80x25+0+0 -b 0 -bw 0 +sb " +
+    const std::string script =
+        "cd " + ShellQuoted(dir) + "; sh -c " + ShellQuoted(program) + "; echo $? > status";
+    const std::string xterm = "DISPLAY=" + x.display +
+                              " LANG=C.UTF-8 xterm -geometry 80x25+0+0 -b 0 -bw 0 +sb " +
                               "-fn '-misc-fixed-medium-r-normal--13-*-*-*-c-70-iso10646-1' -e sh -c " +
                               ShellQuoted(script) + " > xterm.log 2>&1 &";
     Shell("cd " + ShellQuoted(dir) + " && " + xterm);
     unsigned long window = 0;
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindow(x.display, "glimmox")) != 0; }, 20s))
         << "the program never set xterm's title; " << ReadFile(dir + "/xterm.log");
-    EXPECT_NE(WindowTitle(x.display, window).find("F1 help"), std::string::npos) << WindowTitle(x.display, window);
+    EXPECT_NE(WindowTitle(x.display, window).find("F1 help"), std::string::npos)
+        << WindowTitle(x.display, window);
 
     // The menu, faded in and glowing: the same two inks in three shots.
     const std::string shot = dir + "/shot.png";
@@ -90,7 +93,8 @@ TEST_P(TerminalXterm, TheHighlightStandsOutInXtermsOwnColours) {
     uint32_t litInk = 0, plainInk = 0;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            Shell("import -display " + x.display + " -window " + std::to_string(window) + " " + ShellQuoted(shot));
+            Shell("import -display " + x.display + " -window " + std::to_string(window) + " " +
+                  ShellQuoted(shot));
             const Picture picture = ReadPng(shot);
             if (picture.width < 80 || picture.height < 25) return false;
             width = picture.width / 80, height = picture.height / 25;
@@ -114,7 +118,8 @@ TEST_P(TerminalXterm, TheHighlightStandsOutInXtermsOwnColours) {
 
 // xterm answers that it keeps direct colours; told to use 16, the program
 // maps to the palette xterm reports (its 7 is E5E5E5, near white).
-INSTANTIATE_TEST_SUITE_P(, TerminalXterm, ::testing::Values("", "--colors=16"),
-                         [](const auto& info) { return std::string(*info.param ? "SixteenColours" : "AsItComes"); });
+INSTANTIATE_TEST_SUITE_P(, TerminalXterm, ::testing::Values("", "--colors=16"), [](const auto& info) {
+    return std::string(*info.param ? "SixteenColours" : "AsItComes");
+});
 
 }  // namespace
