@@ -74,14 +74,16 @@ print("%.2f" % ((b + 0.05) / (a + 0.05)))' "$1" "$2"
 }
 
 # The ink of the cells (column, row, length; 0-based) in a screenshot of a
-# terminal of 80 x 25 cells: its second commonest colour.
+# terminal of 80 x 25 cells: its brightest colour (the paper is black, and
+# an outline font's edges are shades between).
 ink() {
   local shot=$1 column=$2 row=$3 length=$4 width height cw ch ox oy
   read -r width height < <(identify -format '%w %h' "$shot")
   cw=$((width / 80)) ch=$((height / 25))
   ox=$(((width - 80 * cw) / 2)) oy=$(((height - 25 * ch) / 2))
   convert "$shot" -crop "$((length * cw))x${ch}+$((ox + column * cw))+$((oy + row * ch))" +repage \
-    -format %c histogram:info:- | sort -rn | sed -n 2p | grep -o '#[0-9A-F]\{6\}' | head -1 | tr -d '#'
+    -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#' |
+    while read -r h; do echo "$((16#${h:0:2} + 16#${h:2:2} + 16#${h:4:2})) $h"; done | sort -n | tail -1 | cut -d' ' -f2
 }
 
 # The main menu's place, from a headless run.
@@ -97,14 +99,15 @@ read -r plain_c plain_r plain_n < <(place articles)
 measure() {
   local name=$1 class=$2 environment=$3 command=$4
   rm -f "$work/t.txt" "$work/shot.png" "$work/pid"
-  local run="cd $work; echo \$\$ > pid; exec env -u COLORTERM $environment $program --display=terminal --keys=n --trace=t.txt /NS"
+  local run="cd $work; sleep 1; echo \$\$ > pid; exec env -u COLORTERM $environment $program --display=terminal --keys=n --trace=t.txt /NS"
   sh -c "${command//@/$run}" >/dev/null 2>&1 &
   local term=$! window=""
   for _ in $(seq 100); do
-    window=$(xdotool search --class "$class" 2>/dev/null | tail -1) && [ -n "$window" ] && break
+    window=$( (xdotool search --onlyvisible --class "$class" || xdotool search --onlyvisible --classname "$class") 2>/dev/null | tail -1)
+    [ -n "$window" ] && break
     sleep 0.1
   done
-  sleep 5  # the intro, the question answered, the menu faded in and glowing
+  sleep 6  # the terminal up, the intro, the question answered, the menu faded in and glowing
   [ -n "$window" ] && timeout 10 import -window "$window" "$work/shot.png" 2>/dev/null || true
   [ -s "$work/pid" ] && kill -TERM "$(cat "$work/pid")" 2>/dev/null
   for _ in $(seq 50); do [ -s "$work/t.txt" ] && break; sleep 0.1; done
