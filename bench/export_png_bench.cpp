@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
     const int runs = std::max(1, std::atoi(argv[1]));
     pc::HostOptions options;
-    options.display = pc::DisplayKind::HEADLESS;
+    options.display = "headless";
     options.clock = pc::ClockKind::VIRTUAL;
     pc::InitMachine(options);
     for (int i = 2; i < argc; ++i) {

@@ -124,11 +124,13 @@ tmux -L "$socket" send-keys Escape
 for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 trace="$work/terminal.trace"
 echo "terminal: fades of 64 x 5 ms (ms): $(fades "$trace")"
-# The main menu fades in over the second run of 64 waits of 10 ms.
+# The main menu fades in over the second run of 64 waits of 10 ms; the
+# resize redraws it whole before Esc is pressed.
 awk '
   $2 == "wait" && $3 == "10" { tens++ }
   $2 == "frame" && tens > 64 && tens < 128 { frames++; bytes += $3; if ($3 > most) most = $3 }
-  $2 == "frame" && tens >= 128 && !full && $3 > 5000 { full = $3 }
+  $2 == "key" && tens >= 128 { pressed = 1 }
+  $2 == "frame" && tens >= 128 && !pressed && !full { full = $3 }
   END {
     printf "terminal: menu fade-in: %d frames, %d bytes, at most %d a frame; a full frame of the menu: %d bytes\n", frames, bytes, most, full
   }' "$trace"

@@ -2,7 +2,7 @@
 #   glimmox_pc        the emulated PC (no platform library)
 #   glimmox_magazine  the magazine's subsystems, over the PC
 #   glimmox_app       the command line and the reports
-#   platform objects  window (Xlib), terminal, ALSA audio: beside each other
+#   glimmox_NAME      the platforms: window (Xlib), terminal, ALSA audio, beside each other
 include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
 add_library(glimmox_pc STATIC ${PC_SOURCES} ${GLIMMOX_FONT_SOURCE})
 target_include_directories(glimmox_pc PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -38,26 +38,30 @@ add_library(glimmox_app STATIC ${APP_SOURCES})
 target_link_libraries(glimmox_app PUBLIC glimmox_export glimmox_pc nlohmann_json::nlohmann_json)
 target_compile_definitions(glimmox_app PRIVATE GLIMMOX_VERSION="${PROJECT_VERSION}")
 
-# Object libraries: each platform registers itself from a static
-# initialiser, which a static archive would drop.
-file(GLOB TERMINAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/terminal/*.cpp)
-add_library(glimmox_terminal OBJECT ${TERMINAL_SOURCES})
-target_link_libraries(glimmox_terminal PUBLIC glimmox_pc)
-file(GLOB WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/window/*.cpp)
-add_library(glimmox_window OBJECT ${WINDOW_SOURCES})
+# The platforms, beside each other over the PC: each is the library of its
+# folder, src/platform/NAME, with the libraries it needs; the program's entry
+# lists their presenters (src/app/main.cpp).
+set(GLIMMOX_PLATFORMS)
+function(glimmox_platform name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/${name}/*.cpp)
+  add_library(glimmox_${name} STATIC ${sources})
+  target_link_libraries(glimmox_${name} PUBLIC glimmox_pc ${ARGN})
+  set(GLIMMOX_PLATFORMS ${GLIMMOX_PLATFORMS} glimmox_${name} PARENT_SCOPE)
+endfunction()
 # Xlib, with shared-memory images (Xext) and the display's refresh (RandR).
 find_package(X11 REQUIRED)
 if(NOT TARGET X11::Xext OR NOT TARGET X11::Xrandr)
   message(FATAL_ERROR "the window needs libxext-dev and libxrandr-dev (scripts/bootstrap installs them)")
 endif()
-# The display is opened on a thread of its own, given up on when it does not answer.
+# The window's display is opened on a thread of its own, given up on when it
+# does not answer; the sound card's own thread writes the mix to ALSA's
+# default device.
 find_package(Threads REQUIRED)
-target_link_libraries(glimmox_window PUBLIC glimmox_pc X11::X11 X11::Xext X11::Xrandr Threads::Threads)
-# The sound card: its own thread writes the mix to ALSA's default device.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
-file(GLOB ALSA_AUDIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/alsa_audio/*.cpp)
-add_library(glimmox_alsa_audio OBJECT ${ALSA_AUDIO_SOURCES})
-target_link_libraries(glimmox_alsa_audio PUBLIC glimmox_pc PkgConfig::ALSA Threads::Threads)
+
+glimmox_platform(terminal)
+glimmox_platform(window X11::X11 X11::Xext X11::Xrandr Threads::Threads)
+glimmox_platform(alsa_audio PkgConfig::ALSA Threads::Threads)
 
 # The program, and where the gallery's screens are kept: appended to the
 # program file (a build tree), or as GLIMMOX1.GAL beside the other data
@@ -65,8 +69,7 @@ target_link_libraries(glimmox_alsa_audio PUBLIC glimmox_pc PkgConfig::ALSA Threa
 set(GLIMMOX_GALLERY_STORE APPENDED CACHE STRING "APPENDED to the program file, or FILE (GLIMMOX1.GAL)")
 set_property(CACHE GLIMMOX_GALLERY_STORE PROPERTY STRINGS APPENDED FILE)
 add_executable(glimmox_bare ${APP_MAIN})
-target_link_libraries(glimmox_bare PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
-  glimmox_alsa_audio)
+target_link_libraries(glimmox_bare PRIVATE glimmox_app glimmox_magazine ${GLIMMOX_PLATFORMS})
 
 add_executable(mkgallery ${CMAKE_SOURCE_DIR}/tools/mkgallery.cpp ${CMAKE_SOURCE_DIR}/src/assets/gallery_sizes.cpp)
 target_link_libraries(mkgallery PRIVATE picture_tools)

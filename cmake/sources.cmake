@@ -16,4 +16,6 @@ glimmox_folder_sources(MAGAZINE_SOURCES assets display session menus music endin
 glimmox_folder_sources(EXPORT_SOURCES export)
 glimmox_folder_sources(APP_SOURCES app)
 set(APP_MAIN ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
-list(REMOVE_ITEM APP_SOURCES ${APP_MAIN})
+# What the browser edition has instead of --export and PNG files.
+set(APP_WEB_ABSENT ${CMAKE_SOURCE_DIR}/src/app/web_absent.cpp)
+list(REMOVE_ITEM APP_SOURCES ${APP_MAIN} ${APP_WEB_ABSENT})

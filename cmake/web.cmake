@@ -20,10 +20,10 @@ foreach(needed ${NATIVE_GEN}/default_font.cpp ${GLIMMOX_NATIVE_DIR}/GLIMMOX1.DAT
 endforeach()
 file(GLOB WEB_GENERATED_SOURCES CONFIGURE_DEPENDS ${NATIVE_GEN}/screens/*.cpp)
 
-# No PNG files in a browser: web_absent.cpp answers for png_file.cpp.
+# No PNG files in a browser: app/web_absent.cpp answers for png_file.cpp.
 include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
 glimmox_folder_sources(WEB_PLATFORM_SOURCES platform/web)
-set(WEB_SOURCES ${PC_SOURCES} ${MAGAZINE_SOURCES} ${APP_SOURCES} ${APP_MAIN} ${WEB_PLATFORM_SOURCES}
+set(WEB_SOURCES ${PC_SOURCES} ${MAGAZINE_SOURCES} ${APP_SOURCES} ${APP_MAIN} ${APP_WEB_ABSENT} ${WEB_PLATFORM_SOURCES}
   ${NATIVE_GEN}/default_font.cpp ${WEB_GENERATED_SOURCES})
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/pc/png_file.cpp)
 

@@ -27,35 +27,59 @@ std::size_t FileCount(const std::string& dir) {
     return n;
 }
 
+// Only a MANIFEST this program wrote, naming files that are all there as
+// it lists them, makes a folder an earlier export.
 TEST(ExportFolder, RefusesWhatIsNotAnEarlierExportAndWritesNothing) {
     const std::string base = MakeTempDir("export-refusals");
     fs::create_directories(base + "/other");
     WriteFile(base + "/other/notes.txt", "mine");
     WriteFile(base + "/plain", "a file");
+    fs::create_directories(base + "/perl");
+    WriteFile(base + "/perl/MANIFEST", "lib/Foo.pm\n");
+    WriteFile(base + "/perl/index.html", "<html>mine</html>\n");
+    fs::create_symlink(base + "/nowhere", base + "/dangling");
+    Shell("mkfifo '" + base + "/fifo'");
+    ASSERT_EQ(RunGlimmox({"--export=" + base + "/changed"}).exitStatus, 0);
+    WriteFile(base + "/changed/text/articles-text-mode-art.txt", "edited by the reader\n");
+    ASSERT_EQ(RunGlimmox({"--export=" + base + "/short"}).exitStatus, 0);
+    fs::remove(base + "/short/music/glimmox1.ogg");
     struct Case {
         std::string dir;
         std::vector<std::string> extra;
         int status;
         std::string message;
     } cases[] = {
-        {base + "/other", {}, 1, "not empty and holds no earlier export"},
-        {base + "/plain", {}, 1, "not a folder"},
-        {base + "/plain/below", {}, 1, "cannot create " + base + "/plain/below"},
+        {base + "/other", {}, 1, "not empty and holds no earlier export (no MANIFEST); --force"},
+        {base + "/perl", {}, 1, "holds no earlier export (its MANIFEST was not written by glimmox)"},
+        {base + "/changed",
+         {},
+         1,
+         "holds no earlier export (text/articles-text-mode-art.txt has changed since)"},
+        {base + "/short", {}, 1, "holds no earlier export (music/glimmox1.ogg is missing)"},
+        {base + "/plain", {}, 1, "cannot export to " + base + "/plain: it is a file, not a folder"},
+        {base + "/fifo", {}, 1, "it is a FIFO, not a folder"},
+        {base + "/dangling", {}, 1, "it is a symbolic link to " + base + "/nowhere, which does not exist"},
+        {base + "/dangling/", {}, 1, "it is a symbolic link to " + base + "/nowhere, which does not exist"},
+        {base + "/plain/below", {}, 1, "cannot create " + base + "/plain/below: Not a directory"},
         {"", {"--force"}, 2, "--force goes with --export"},
         {base + "/other", {"--force"}, 0, ""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.extra;
         if (!c.dir.empty()) args.push_back("--export=" + c.dir);
+        const std::size_t before = fs::is_directory(c.dir) ? FileCount(c.dir) : 0;
         const auto r = RunGlimmox(args);
         EXPECT_EQ(r.exitStatus, c.status) << c.dir << ": " << r.err;
         if (c.status == 0) continue;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
-        if (c.status == 1 && c.dir.find("plain") == std::string::npos) {
-            EXPECT_EQ(FileCount(c.dir), 1u);
+        if (fs::is_directory(c.dir)) {
+            EXPECT_EQ(FileCount(c.dir), before) << c.dir;
         }
     }
+    EXPECT_EQ(ReadFile(base + "/perl/index.html"), "<html>mine</html>\n");
+    EXPECT_EQ(ReadFile(base + "/changed/text/articles-text-mode-art.txt"), "edited by the reader\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base + "/nowhere")));
     EXPECT_EQ(ReadFile(base + "/other/notes.txt"), "mine");
     EXPECT_TRUE(fs::exists(base + "/other/MANIFEST"));  // --force wrote the set beside it
 }
@@ -188,6 +212,18 @@ TEST_F(ExportChecked, ChromiumShowsThePictures) {
         coloured += r != g || g != b;
     }
     EXPECT_GT(coloured, page.pixels.size() / 3 / 20);
+}
+
+// tests/export_page.mjs measures the page at 1280 and 390 px: no block
+// wider than the view or cut off, paragraphs reflowed at 14 px or more.
+TEST_F(ExportChecked, PageReadsOnADesktopAndOnAPhone) {
+    if (!HaveTool("chromium")) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap)";
+    if (!HaveTool("node")) GTEST_SKIP() << "node is not installed (scripts/bootstrap)";
+    int status = -1;
+    const std::string out = Shell(
+        "timeout 120 node '" + testing_support::SourceDir() + "/tests/export_page.mjs' '" + dir + "' 2>&1",
+        &status);
+    EXPECT_EQ(status, 0) << out;
 }
 
 }  // namespace

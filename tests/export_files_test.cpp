@@ -217,7 +217,7 @@ TEST_F(ExportFiles, ArticlesAreUtf8TextNamedBySectionAndTitle) {
         EXPECT_TRUE(fs::exists(dir + "/text/" + name + ".txt")) << name;
 }
 
-TEST_F(ExportFiles, MusicIsTheModuleAndOneTaggedFadedLoop) {
+TEST_F(ExportFiles, MusicIsTheModuleAndTheTuneOnceThroughTaggedAndFadedOut) {
     EXPECT_EQ(ReadFile(dir + "/music/GLIMMOX1.S3M"), ReadFile(testing_support::BuildDir() + "/GLIMMOX1.S3M"));
     const std::string ogg = ReadFile(dir + "/music/glimmox1.ogg");
     ASSERT_EQ(ogg.substr(0, 4), "OggS");

@@ -39,7 +39,7 @@ void CapturePump(pc::Machine& m, int64_t, bool untilKey) {
                          std::vector<uint8_t>(m.device.dac.begin(), m.device.dac.end())});
 }
 
-const pc::Presenter CAPTURE = {"capture", nullptr, nullptr, CapturePump, 0, false, nullptr};
+const pc::Presenter CAPTURE = {nullptr, nullptr, CapturePump, 0, false, nullptr};
 
 class MusicQuestionTest : public MachineTest {
   protected:

@@ -214,8 +214,15 @@ class WindowFrame : public ::testing::Test {
         Put(60, 15, "introduction", 0x02);
         Put(60, 16, "articles", 0x01);
         Put(1, 25, "issue", 0x47);
+        Put(1, 5, "   ", 0x0E);  // yellow ink that draws nothing
         device.cursorColumn = 1;
         device.cursorRow = 17;
+        Remember();
+    }
+    void Remember() {
+        std::vector<uint8_t> numbers;
+        platform::RenderRows(device, 0, pc::SCREEN_ROWS, true, true, numbers);
+        platform::NoteRowColours(shown, numbers, device.cellWidth, 0, pc::SCREEN_ROWS);
         platform::RememberShown(shown, device, true, true);
     }
     void Put(int column, int row, const std::string& text, uint8_t attribute) {
@@ -254,12 +261,16 @@ TEST_F(WindowFrame, DacChangeShowsTheRowsInThatColourAgain) {
     device.dac[1 * 3] = 30;  // entry 1: the menu's normal entries
     EXPECT_EQ(Box(), std::vector<int>{});
     EXPECT_EQ(rows(), (std::vector<int>{0, 15, 80, 16}));
-    platform::RememberShown(shown, device, true, true);
+    Remember();
     device.dac[4 * 3] = 0;  // a background colour ("issue" on red)
     EXPECT_EQ(rows(), (std::vector<int>{0, 24, 80, 25}));
-    platform::RememberShown(shown, device, true, true);
+    Remember();
     device.dac[10 * 3] = 63;  // an entry no text colour shows
     EXPECT_EQ(rows(), std::vector<int>{});
+    device.dac[62 * 3] = 0;  // yellow, whose ink draws nothing
+    EXPECT_EQ(rows(), std::vector<int>{});
+    device.dac[7 * 3] = 0;  // grey: the cursor (its cell's ink) and "issue"; no blank row
+    EXPECT_EQ(rows(), (std::vector<int>{0, 16, 80, 25}));
     device.dac[0] = 5;  // the blank screen's black: every row
     EXPECT_EQ(rows(), (std::vector<int>{0, 0, 80, 25}));
 }

@@ -15,38 +15,11 @@
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/message_text.h"
+#include "pc/sound_device.h"
 
 namespace app {
 using namespace pc;
 namespace {
-
-bool ChoosePresenter(const HostOptions& options, const Presenter*& chosen, std::string& error) {
-    chosen = nullptr;
-    switch (options.display) {
-    case DisplayKind::HEADLESS:
-        return true;
-    case DisplayKind::WINDOW:
-    case DisplayKind::TERMINAL: {
-        const char* name = options.display == DisplayKind::WINDOW ? "window" : "terminal";
-        chosen = FindPresenter(name);
-        if (!chosen) error = std::string("glimmox: this build has no ") + name + " presenter";
-        return chosen != nullptr;
-    }
-    case DisplayKind::AUTOMATIC:
-        for (const char* name : {"window", "terminal", "web"}) {  // a build has the ones it has
-            const Presenter* p = FindPresenter(name);
-            if (p && p->available && p->available()) {
-                chosen = p;
-                return true;
-            }
-        }
-        error =
-            "glimmox: nowhere to show the magazine (no window system answers and this is not a "
-            "terminal); to run it without a screen use --display=headless";
-        return false;
-    }
-    return false;
-}
 
 void WriteReports(const Machine& m, bool keysUsedUp, int exitCode) {
     std::string error;
@@ -78,28 +51,30 @@ int Finished(int status) {
 
 }  // namespace
 
-int Run(int argc, char** argv, void (*magazine)()) {
+int Run(int argc, char** argv, Platforms platforms, void (*magazine)()) {
     HostOptions options;
     std::string error;
-    if (!ParseHostOptions(argc, argv, options, error)) {
+    if (!ParseHostOptions(argc, argv, platforms, options, error)) {
         PrintMessage(error);
         return 2;
     }
     if (options.help || options.version) {
-        std::fputs((options.help ? HelpText() : VersionText()).c_str(), stdout);
+        std::fputs((options.help ? HelpText(platforms) : VersionText()).c_str(), stdout);
         return Finished(0);
     }
     if (!options.exportDir.empty()) return Finished(exports::RunExport(options));
-    const Presenter* presenter = nullptr;
     CatchEndSignals();
     if (!CheckReportTargets(options, error)) {
         PrintMessage(error);
         return 2;
     }
-    if (!ChoosePresenter(options, presenter, error)) {
+    const Platform* platform = ChoosePlatform(platforms, options.display, error);
+    if (!platform) {
         PrintMessage(error);
         return 2;
     }
+    const Presenter* presenter = platform->presenter;
+    if (platform->soundCard) UseSoundCard(*platform->soundCard);
     if (options.clock == ClockKind::DEFAULT) options.clock = presenter ? ClockKind::REAL : ClockKind::VIRTUAL;
     InitMachine(options);
     Machine& m = TheMachine();

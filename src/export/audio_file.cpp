@@ -39,8 +39,8 @@ xmp_context LoadPlayer(const std::string& module, const pc::HostOptions& o, std:
     return player;
 }
 
-// Frames until the tune comes back to its loop point (or ends).
-std::vector<int16_t> MixOneLoop(xmp_context player) {
+// The first pass: frames until the tune comes back to its loop point (or ends).
+std::vector<int16_t> MixFirstPass(xmp_context player) {
     std::vector<int16_t> samples;
     xmp_frame_info info{};
     while (xmp_play_frame(player) == 0) {
@@ -151,7 +151,7 @@ bool TuneOgg(const std::string& module, const pc::HostOptions& listening, std::s
              std::string& error) {
     xmp_context player = LoadPlayer(module, listening, error);
     if (!player) return false;
-    std::vector<int16_t> samples = MixOneLoop(player);
+    std::vector<int16_t> samples = MixFirstPass(player);
     xmp_end_player(player);
     xmp_release_module(player);
     xmp_free_context(player);

@@ -1,5 +1,6 @@
-// One loop of the tune as Ogg Vorbis: mixed by libxmp at the
-// sound device's settings, faded out over its last seconds, tagged.
+// The tune once through as Ogg Vorbis: its first pass, up to where
+// it would start again, mixed by libxmp at the sound device's settings,
+// faded out over its last seconds, tagged. Not a loop: the fade ends it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "export/html_page.h"
 
+#include "export/article_html.h"
 #include "export/sauce.h"
 #include "export/text_file.h"
 #include "menus/menu_tables.h"
@@ -10,23 +11,29 @@ namespace {
 constexpr int SCREEN_SHOWN_WIDTH = 640;  // the 80 x 25 pictures at 4:3, CSS pixels
 constexpr int SCREEN_SHOWN_HEIGHT = 480;
 
+// The text column holds the magazine's 80 columns at 1280 px; on a phone
+// the paragraphs reflow and the blocks of columns scroll sideways alone.
 const char* const STYLE = R"(
-body { background: #000; color: #aaa; margin: 0 auto; max-width: 44rem; padding: 1rem;
-  font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace; }
+body { background: #000; color: #aaa; margin: 0 auto; max-width: 82ch; padding: 1rem;
+  font-family: "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace; font-size: 1rem;
+  overflow-wrap: anywhere; }
 h1, h2, h3 { font-weight: normal; font-size: 1rem; }
 h1 { color: #fff; }
-h2 { color: #5ff; margin-top: 3rem; white-space: pre; }
+h2 { color: #5ff; margin-top: 3rem; white-space: pre-wrap; }
 h3 { color: #fff; }
 a { color: #aaa; }
 a:hover, a:focus { color: #fff; }
 img { display: block; max-width: 100%; height: auto; image-rendering: pixelated; }
 figure { margin: 1.5rem 0; }
 figcaption { margin-top: .5rem; }
-pre { font-family: inherit; font-size: min(1rem, 2.2vw); line-height: 1.2; white-space: pre;
-  overflow-x: auto; margin: 0; }
+article p { line-height: 1.45; margin: 0 0 1em; }
+article p.item { padding-left: 3ch; text-indent: -3ch; }
+article p.aside { text-align: right; }
+pre { font-family: inherit; font-size: clamp(.75rem, 2.1vw, 1rem); line-height: 1.2; white-space: pre;
+  overflow-x: auto; max-width: 100%; margin: 0 0 1em; overflow-wrap: normal; }
 ol { list-style: none; padding-left: 0; }
 .tall { max-width: 40rem; }
-audio { width: 100%; max-width: 40rem; }
+audio { display: block; width: 100%; max-width: 40rem; }
 )";
 
 struct Page {
@@ -59,9 +66,10 @@ void GalleryFigure(Page& p, int screen) {
 void ArticleBlock(Page& p, const ArticleText& a) {
     p.html += "<article id=\"article-" + std::to_string(a.number) + "\"><h3>" +
               EscapeHtml(Utf8Line(a.title)) + "</h3><p>written by " + EscapeHtml(Utf8Line(a.author)) +
-              " &middot; <a href=\"text/" + TextFileName(a) + "\">text</a></p>\n<pre>";
-    for (const std::string& line : a.lines) p.html += EscapeHtml(Utf8Line(line)) + "\n";
-    p.html += "</pre></article>\n";
+              " &middot; <a href=\"text/" + TextFileName(a) + "\">text</a></p>\n";
+    std::vector<std::string> lines;
+    for (const std::string& line : a.lines) lines.push_back(Utf8Line(line));
+    p.html += ArticleBodyHtml(lines) + "</article>\n";
 }
 
 // The item's target on the page: its article, its screen or its section.
@@ -129,8 +137,9 @@ void MusicPart(Page& p) {
     ScreenFigure(p, "question");
     p.html += "<p>" + EscapeHtml(p.in.tune.title) + " by " + EscapeHtml(p.in.tune.composer) + ": <a href=\"" +
               p.in.moduleFile + "\">the module</a>, <a href=\"" + p.in.oggFile +
-              "\">one loop as Ogg Vorbis</a></p>\n<audio controls preload=\"none\" src=\"" + p.in.oggFile +
-              "\"></audio>\n</section>\n";
+              "\">the tune, once through</a> (Ogg Vorbis, fading out at the end)</p>\n<audio controls "
+              "preload=\"none\" src=\"" +
+              p.in.oggFile + "\"></audio>\n</section>\n";
 }
 
 }  // namespace

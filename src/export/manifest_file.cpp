@@ -3,6 +3,7 @@
 #include <nettle/sha2.h>
 
 #include <cstdint>
+#include <sstream>
 
 namespace exports {
 
@@ -21,8 +22,56 @@ std::string Sha256Hex(const std::string& bytes) {
     return out;
 }
 
+namespace {
+
+const char* const HEADING = "# glimmox issue #1: size in bytes, SHA-256 and path of every file";
+
+bool IsHex(const std::string& text) {
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return text.size() == 2 * SHA256_DIGEST_SIZE;
+}
+
+bool StaysInside(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (part.empty() || part == "." || part == "..") return false;
+    return path.back() != '/';
+}
+
+// "SIZE  SHA256  PATH", the size in plain decimal digits.
+bool ParseEntry(const std::string& line, ManifestEntry& entry) {
+    const std::size_t first = line.find("  ");
+    if (first == 0 || first == std::string::npos || first > 12) return false;
+    const std::string size = line.substr(0, first);
+    if (size.find_first_not_of("0123456789") != std::string::npos || (size.size() > 1 && size[0] == '0'))
+        return false;
+    entry.size = std::stoull(size);
+    entry.sha256 = line.substr(first + 2, 2 * SHA256_DIGEST_SIZE);
+    if (!IsHex(entry.sha256) || line.compare(first + 2 + entry.sha256.size(), 2, "  ") != 0) return false;
+    entry.path = line.substr(first + 4 + entry.sha256.size());
+    return StaysInside(entry.path);
+}
+
+}  // namespace
+
+bool ParseManifest(const std::string& text, std::vector<ManifestEntry>& entries) {
+    entries.clear();
+    if (text.empty() || text.back() != '\n') return false;
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != HEADING) return false;
+    while (std::getline(lines, line)) {
+        ManifestEntry entry;
+        if (!ParseEntry(line, entry)) return false;
+        entries.push_back(entry);
+    }
+    return !entries.empty();
+}
+
 std::string ManifestFile(const std::vector<ExportedFile>& files) {
-    std::string out = "# glimmox issue #1: size in bytes, SHA-256 and path of every file\n";
+    std::string out = std::string(HEADING) + "\n";
     for (const ExportedFile& f : files)
         out += std::to_string(f.bytes.size()) + "  " + Sha256Hex(f.bytes) + "  " + f.path + "\n";
     return out;

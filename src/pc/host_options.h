@@ -9,11 +9,10 @@
 
 namespace pc {
 
-enum class DisplayKind { AUTOMATIC, HEADLESS, WINDOW, TERMINAL };
 enum class ClockKind { DEFAULT, VIRTUAL, REAL };
 
 struct HostOptions {
-    DisplayKind display = DisplayKind::AUTOMATIC;
+    std::string display;  // a platform's name (app/platforms.h); empty: the first that can start
     ClockKind clock = ClockKind::DEFAULT;
     std::vector<KeyEvent> keys;
     std::string dumpPath;

@@ -1,4 +1,4 @@
-// The machine's presenters, its signals and its one way out.
+// The machine's signals and its one way out.
 #include "pc/machine.h"
 
 #include <csignal>
@@ -13,11 +13,6 @@
 namespace pc {
 namespace {
 
-std::vector<Presenter>& Registry() {
-    static std::vector<Presenter> presenters;
-    return presenters;
-}
-
 volatile std::sig_atomic_t pendingSignal = 0;
 
 void OnSignal(int signal) {
@@ -25,17 +20,6 @@ void OnSignal(int signal) {
 }
 
 }  // namespace
-
-bool RegisterPresenter(const Presenter& presenter) {
-    Registry().push_back(presenter);
-    return true;
-}
-
-const Presenter* FindPresenter(const std::string& name) {
-    for (const Presenter& p : Registry())
-        if (name == p.name) return &p;
-    return nullptr;
-}
 
 // Without SA_RESTART: a call blocked on a slow peer (a FIFO, a full pipe)
 // returns at once, so the signal ends the run at any moment. A SIGINT or

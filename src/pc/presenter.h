@@ -1,5 +1,6 @@
 // A presenter shows the emulated adapter somewhere (a window, a terminal)
 // and feeds the key queue. The host calls it inside its waits and key reads.
+// Each platform defines one; the program's entry lists them (app/platforms.h).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace pc {
 struct Machine;
 
 struct Presenter {
-    const char* name = "";
     // Can it run here at all (a display server answers, stdin is a tty)?
     bool (*available)() = nullptr;
     // Sets up; false with a message when it cannot.
@@ -34,10 +34,5 @@ struct Presenter {
     // presenter's surface does not keep it.
     void (*close)(Machine& machine) = nullptr;
 };
-
-// Presenters register themselves at start-up from a static initialiser:
-// const bool registered = RegisterPresenter({.name = ..., ...});
-bool RegisterPresenter(const Presenter& presenter);
-const Presenter* FindPresenter(const std::string& name);
 
 }  // namespace pc

@@ -193,7 +193,7 @@ void FreePlayer(xmp_context player, bool loaded, bool started) {
 
 }  // namespace
 
-void RegisterSoundCard(const SoundCard& card) {
+void UseSoundCard(const SoundCard& card) {
     Card() = card;
 }
 

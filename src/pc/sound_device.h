@@ -20,8 +20,9 @@ struct SoundCard {
     void (*close)() = nullptr;
 };
 
-// The card this build has (one at most; none: the music plays to nobody).
-void RegisterSoundCard(const SoundCard& card);
+// The card of the platform the magazine is shown on (the program's entry
+// chooses it; none: the music plays to nobody).
+void UseSoundCard(const SoundCard& card);
 
 // The console's bell: a short tone through the sound output, opened for it
 // when nothing plays yet (the card, or the --audio recording at its time).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pc/sound_device.h"
+#include "platform/alsa_audio/alsa_audio_platform.h"
 
 namespace platform {
 namespace {
@@ -156,10 +157,8 @@ void Close() {
     card.pcm = nullptr;
 }
 
-const bool registered = [] {
-    pc::RegisterSoundCard({Open, Close});
-    return true;
-}();
-
 }  // namespace
+
+const pc::SoundCard ALSA_CARD = {Open, Close};
+
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include "platform/terminal/term_overlay.h"
 #include "platform/terminal/term_query.h"
 #include "platform/terminal/term_tty.h"
+#include "platform/terminal/terminal_platform.h"
 
 namespace platform {
 using namespace pc;
@@ -251,7 +252,7 @@ void TakeInput(TerminalState& s, int64_t now) {
 // because the window had no X display; say so after the run.
 void NoteNoXwayland(Machine& m) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (m.options.display != DisplayKind::AUTOMATIC || !wayland || !*wayland) return;
+    if (!m.options.display.empty() || !wayland || !*wayland) return;
     const char* x = std::getenv("DISPLAY");
     m.laterProblems.push_back(
         std::string("shown in the terminal: the window needs X or Xwayland, and ") +
@@ -301,13 +302,13 @@ void Close(Machine& m) {
     CloseTty();
 }
 
-const bool registered = RegisterPresenter({.name = "terminal",
-                                           .available = Available,
-                                           .open = Open,
-                                           .pump = Pump,
-                                           .idleRestNs = IDLE_REST_NS,
-                                           .drawsOnTheTerminal = true,
-                                           .close = Close});
-
 }  // namespace
+
+const Presenter TERMINAL_PRESENTER = {.available = Available,
+                                      .open = Open,
+                                      .pump = Pump,
+                                      .idleRestNs = IDLE_REST_NS,
+                                      .drawsOnTheTerminal = true,
+                                      .close = Close};
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "pc/sound_device.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_platform.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void glimmox_web_mix(uint8_t* buffer, int bytes) {
     pc::MixForCard(buffer, bytes);
@@ -21,10 +22,8 @@ void Close() {
     glimmox_web_audio_close();
 }
 
-const bool registered = [] {
-    pc::RegisterSoundCard({Open, Close});
-    return true;
-}();
-
 }  // namespace
+
+const pc::SoundCard WEB_CARD = {Open, Close};
+
 }  // namespace platform

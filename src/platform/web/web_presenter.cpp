@@ -16,6 +16,7 @@
 #include "pc/screen_print.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_platform.h"
 
 namespace platform {
 using namespace pc;
@@ -263,13 +264,13 @@ void Close(Machine& m) {
     glimmox_web_halt();
 }
 
-const bool registered = RegisterPresenter({.name = "web",
-                                           .available = Available,
-                                           .open = Open,
-                                           .pump = Pump,
-                                           .idleRestNs = IDLE_REST_NS,
-                                           .awaitFile = AwaitFile,
-                                           .close = Close});
-
 }  // namespace
+
+const Presenter WEB_PRESENTER = {.available = Available,
+                                 .open = Open,
+                                 .pump = Pump,
+                                 .idleRestNs = IDLE_REST_NS,
+                                 .awaitFile = AwaitFile,
+                                 .close = Close};
+
 }  // namespace platform

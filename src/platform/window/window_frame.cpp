@@ -60,19 +60,20 @@ CellBox RecolouredRows(const ShownFrame& shown, const std::array<uint32_t, 16>& 
     return box;
 }
 
-uint16_t RowColours(const TextDevice& device, int row) {
-    unsigned used = 0;
-    const uint8_t* cells = device.cells.data() + row * ROW_BYTES;
-    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-        const uint8_t attribute = cells[column * 2 + 1];
-        used |= 1u << (attribute & 15) | 1u << ((attribute >> 4) & 7);
+void NoteRowColours(ShownFrame& shown, const std::vector<uint8_t>& numbers, int cellWidth, int row0,
+                    int row1) {
+    const std::size_t rowPixels = static_cast<std::size_t>(FrameWidth(cellWidth)) * GLYPH_HEIGHT;
+    for (int row = row0; row < row1; ++row) {
+        bool present[16] = {};
+        const uint8_t* first = numbers.data() + row * rowPixels;
+        for (const uint8_t* p = first; p != first + rowPixels; ++p) present[*p & 15] = true;
+        unsigned used = 0;
+        for (int c = 0; c < 16; ++c) used |= present[c] ? 1u << c : 0;
+        shown.rowColours[row] = static_cast<uint16_t>(used);
     }
-    return static_cast<uint16_t>(used);
 }
 
 void RememberShown(ShownFrame& shown, const TextDevice& device, bool cursorOn, bool blinkOn) {
-    if (!shown.valid || shown.cells != device.cells)
-        for (int row = 0; row < SCREEN_ROWS; ++row) shown.rowColours[row] = RowColours(device, row);
     shown.valid = true;
     shown.cells = device.cells;
     shown.colours = TextColours(device.dac.data());

@@ -31,7 +31,7 @@ struct ShownFrame {
     bool valid = false;
     std::array<uint8_t, pc::SCREEN_BYTES> cells{};
     std::array<uint32_t, 16> colours{};                  // as the window's pixels show them
-    std::array<uint16_t, pc::SCREEN_ROWS> rowColours{};  // the text colours each row's cells use
+    std::array<uint16_t, pc::SCREEN_ROWS> rowColours{};  // the text colours each row's pixels show
     std::array<uint8_t, pc::FONT_BYTES> font{};
     int cellWidth = 0;
     int cursorColumn = 0, cursorRow = 0;
@@ -46,8 +46,10 @@ CellBox ChangedCells(const pc::TextDevice& device, const ShownFrame& shown, bool
 // The whole rows that show one of the colours that changed.
 CellBox RecolouredRows(const ShownFrame& shown, const std::array<uint32_t, 16>& colours);
 
-// The text colours (bit c for colour c) the cells of row (0-based) use.
-uint16_t RowColours(const pc::TextDevice& device, int row);
+// Notes which text colours (bit c for colour c) rows [row0, row1) of the
+// rendered numbers show: ink that draws no dot (a space) does not count.
+void NoteRowColours(ShownFrame& shown, const std::vector<uint8_t>& numbers, int cellWidth, int row0,
+                    int row1);
 
 void RememberShown(ShownFrame& shown, const pc::TextDevice& device, bool cursorOn, bool blinkOn);
 

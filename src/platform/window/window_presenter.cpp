@@ -20,6 +20,7 @@
 #include "platform/window/window_blink.h"
 #include "platform/window/window_display.h"
 #include "platform/window/window_image.h"
+#include "platform/window/window_platform.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_wait.h"
 
@@ -32,19 +33,12 @@ constexpr int64_t MS = 1'000'000;
 // the rest at once, and what changes meanwhile is shown.
 constexpr int64_t IDLE_REST_NS = 500 * MS;
 constexpr int64_t PRESENT_OVERHEAD_NS = MS / 5;
+constexpr int MAX_FRAMES_HELD = 2;
 // A window manager that is itself starting may drop the request to show
 // the window: it is asked again until the window shows.
 constexpr int64_t REMAP_NS = 250 * MS;
 
 WindowState state;
-
-}  // namespace
-
-WindowState& TheWindow() {
-    return state;
-}
-
-namespace {
 
 [[noreturn]] void EndAsBreak(Machine& m);
 
@@ -101,13 +95,13 @@ void OutputSpan(const WindowState& s, int cellWidth, const CellBox& box, int& x0
 }
 
 // Rows of the box that show anything but black in colours, full width.
-CellBox LitRows(const TextDevice& device, const std::array<uint32_t, 16>& colours, const CellBox& box) {
+CellBox LitRows(const ShownFrame& shown, const std::array<uint32_t, 16>& colours, const CellBox& box) {
     unsigned black = 0;
     for (int c = 0; c < 16; ++c)
         if (colours[c] == 0) black |= 1u << c;
     CellBox lit;
     for (int row = box.row0; row < box.row1; ++row)
-        if (RowColours(device, row) & ~black) {
+        if (shown.rowColours[row] & ~black) {
             lit.Add(0, row);
             lit.Add(SCREEN_COLUMNS - 1, row);
         }
@@ -146,12 +140,19 @@ void Present(Machine& m, WindowState& s, int64_t now, int64_t deadlineNs) {
     int x0, x1, y0, y1;
     OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
     const double area = box.Empty() ? 0 : static_cast<double>(x1 - x0) * (y1 - y0);
-    if (!box.Empty() && now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs) {
-        s.heldUntilNs = deadlineNs;  // shown after this wait, not polled for until then
+    // A frame that would overrun the wait is shown after it, not polled for
+    // until then; one held twice in a row is shown anyway (a fade whose
+    // every wait is too short for it still moves on screen).
+    if (!box.Empty() && s.framesHeld < MAX_FRAMES_HELD &&
+        now + PRESENT_OVERHEAD_NS + static_cast<int64_t>(area * s.nsPerPixel) > deadlineNs) {
+        s.heldUntilNs = deadlineNs;
+        ++s.framesHeld;
         return;
     }
+    s.framesHeld = 0;
     RenderRows(device, drawn.row0, drawn.row1, cursorOn, blinkOn, s.numbers);
-    if (blank && !box.Empty()) box = LitRows(device, colours, box);
+    NoteRowColours(s.shown, s.numbers, device.cellWidth, drawn.row0, drawn.row1);
+    if (blank && !box.Empty()) box = LitRows(s.shown, colours, box);
     if (!box.Empty()) {
         OutputSpan(s, device.cellWidth, box, x0, y0, x1, y1);
         uint32_t* origin =
@@ -335,17 +336,9 @@ void Close(Machine& m) {
     std::fputs(PrintableScreen(m.device, colour, colours).c_str(), stdout);
 }
 
-const bool registered = [] {
-    Presenter presenter;
-    presenter.name = "window";
-    presenter.available = Available;
-    presenter.open = Open;
-    presenter.pump = Pump;
-    presenter.idleRestNs = IDLE_REST_NS;
-    presenter.close = Close;
-    RegisterPresenter(presenter);
-    return true;
-}();
-
 }  // namespace
+
+const Presenter WINDOW_PRESENTER = {
+    .available = Available, .open = Open, .pump = Pump, .idleRestNs = IDLE_REST_NS, .close = Close};
+
 }  // namespace platform

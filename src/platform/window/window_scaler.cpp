@@ -66,10 +66,20 @@ void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWi
 
 namespace {
 
-// Kept apart so that the compiler knows the rows do not overlap.
-void BlendRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t* __restrict out,
-               int count, uint32_t weight) {
-    for (int x = 0; x < count; ++x) out[x] = Blend(a[x], b[x], weight);
+// Channel by channel, as Blend does (no channel carries into the next),
+// in blocks of a fixed size that the compiler turns into vector code.
+void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int count, uint32_t weight) {
+    constexpr int BLOCK = 16;
+    const uint16_t w = static_cast<uint16_t>(weight), other = static_cast<uint16_t>(256 - weight);
+    int x = 0;
+    for (; x + BLOCK <= count; x += BLOCK) {
+        uint8_t pa[BLOCK * 4], pb[BLOCK * 4], po[BLOCK * 4];
+        std::memcpy(pa, a + x, sizeof pa);
+        std::memcpy(pb, b + x, sizeof pb);
+        for (int i = 0; i < BLOCK * 4; ++i) po[i] = static_cast<uint8_t>((pa[i] * w + pb[i] * other) >> 8);
+        std::memcpy(out + x, po, sizeof po);
+    }
+    for (; x < count; ++x) out[x] = Blend(a[x], b[x], weight);
 }
 
 // Scales through colour(source pixel) -> 0x00RRGGBB. A source line equal
@@ -101,10 +111,10 @@ void Scale(Scaler& s, const Pixel* source, Colour colour, uint32_t* dest, int de
         if (s.x.whole)
             for (int x = x0; x < x1; ++x) out[x] = colour(in[index[x]]);
         else
-            for (int x = x0; x < x1; ++x) {
+            for (int x = x0; x < x1; ++x) {  // mixed only where two colours meet
                 const int i = index[x];
-                out[x] =
-                    weight[x] == 256 ? colour(in[i]) : Blend(colour(in[i]), colour(in[i + 1]), weight[x]);
+                const bool mixed = weight[x] != 256 && in[i] != in[i + 1];
+                out[x] = mixed ? Blend(colour(in[i]), colour(in[i + 1]), weight[x]) : colour(in[i]);
             }
     }
     for (int y = y0; y < y1; ++y) {

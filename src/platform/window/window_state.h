@@ -88,8 +88,9 @@ struct WindowState {
     int64_t originNs = 0;
     int64_t lastPresentNs = 0;
     int64_t heldUntilNs = 0;  // a frame too large for the wait it fell in waits for its end
+    int framesHeld = 0;       // in a row
     int64_t refreshNs = 1'000'000'000LL / 60;
-    double nsPerPixel = 3.0;
+    double nsPerPixel = 1.0;  // a full frame from colour numbers, sent: learnt as frames go
     bool closing = false;
     Typematic typematic;
     std::bitset<256> keysDown;    // by X key code: a press of one of these is the system's repeat
@@ -98,8 +99,6 @@ struct WindowState {
     std::string titleNote;        // the last screenshot's name
     std::string clipboardText;
 };
-
-WindowState& TheWindow();
 
 // Takes every waiting event: keys into the queue, host keys carried out.
 void DrainEvents(pc::Machine& m, WindowState& s);

@@ -1,0 +1,59 @@
+#include "app/platforms.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace app {
+namespace {
+
+// "a, b or c"
+std::string Joined(const std::vector<std::string>& names, const char* last) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? last : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+const Platform* FindPlatform(Platforms platforms, const std::string& name) {
+    for (const Platform& p : platforms)
+        if (name == p.name) return &p;
+    return nullptr;
+}
+
+const Platform* ChoosePlatform(Platforms platforms, const std::string& name, std::string& error) {
+    if (!name.empty()) return FindPlatform(platforms, name);  // the parser has checked the name
+    std::vector<std::string> wanted;
+    for (const Platform& p : platforms) {
+        if (!p.presenter) continue;
+        if (p.presenter->available && p.presenter->available()) return &p;
+        wanted.push_back(std::string(p.name) + " needs " + p.needs);
+    }
+    error = "glimmox: nowhere to show the magazine (" + Joined(wanted, "; ") +
+            "); to run it without a screen use --display=headless";
+    return nullptr;
+}
+
+std::string PlatformNames(Platforms platforms) {
+    std::vector<std::string> names;
+    for (const Platform& p : platforms) names.push_back(p.name);
+    return Joined(names, " or ");
+}
+
+std::string PlatformsHelp(Platforms platforms) {
+    std::string out;
+    std::vector<std::string> shown;
+    for (const Platform& p : platforms) {
+        std::string line = std::string(27, ' ') + p.name;
+        line.resize(std::max<std::size_t>(line.size() + 1, 37), ' ');
+        out += line + p.needs + "\n";
+        if (p.presenter) shown.push_back(p.name);
+    }
+    return out + std::string(25, ' ') + "default: the first of " + Joined(shown, " and ") +
+           " that can start\n";
+}
+
+}  // namespace app
