@@ -5,6 +5,9 @@
 //   Beside the first frame, the same browser's floor: when a page of one
 //   canvas and one inline script runs that script (served the same way,
 //   runs interleaved), as the machine's load moves both.
+//   On a throttled link (150 KB/s each way, 100 ms round trip, no cache):
+//   from the HTML's first byte (and from navigation) to the loading bar on
+//   screen, to its first move, and to the music question (median of 3).
 //   node bench/web_page.mjs SITE_DIR
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -44,7 +47,44 @@ async function page(address) {
   return browser;
 }
 
+// What the page records of itself on a slow link: when the bar was first
+// laid out and painted, when it first moved, when the question waited.
+const WATCH = `(() => { const seen = window.glimmoxSeen = {};
+  new PerformanceObserver((list) => { for (const e of list.getEntries()) if (e.name === 'first-paint') seen.paint = e.startTime; })
+    .observe({ type: 'paint', buffered: true });
+  const look = () => { const bar = document.getElementById('loaded'), w = window.glimmox && glimmox.glimmoxWeb;
+    const now = performance.now();
+    if (bar && !seen.bar && bar.getBoundingClientRect().width > 0 && !bar.hidden) seen.bar = now;
+    if (bar && !seen.moved && bar.value > 0) seen.moved = now;
+    if (w && w.sleeping && w.sleeping.untilKey && !w.drawPending) { seen.question = now; return; }
+    requestAnimationFrame(look); };
+  requestAnimationFrame(look); })();`;
+
+async function throttled(address) {
+  const browser = await launch();
+  await browser.send('Page.enable');
+  await browser.send('Network.enable');
+  await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await browser.send('Network.emulateNetworkConditions', { offline: false, latency: 100,
+    downloadThroughput: 150 * 1024, uploadThroughput: 150 * 1024 });
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH });
+  await browser.send('Page.navigate', { url: address });
+  await browser.waitFor('window.glimmoxSeen && glimmoxSeen.question', 60000, 'the music question on a slow link');
+  const got = await browser.evaluate(`(() => { const n = performance.getEntriesByType('navigation')[0], s = glimmoxSeen;
+    const visible = Math.max(s.bar, s.paint || 0);
+    return { firstByte: n.responseStart, visible, moved: s.moved, question: s.question }; })()`);
+  await browser.close();
+  return got;
+}
+
 try {
+  const slow = [];
+  for (let i = 0; i < 3; i++) slow.push(await throttled(url));
+  const median = (key, from = 0) => slow.map((r) => r[key] - (from ? r[from] : 0)).sort((a, b) => a - b)[1].toFixed(0);
+  console.log(`150 KB/s, 100 ms round trip (median of 3): the loading bar on screen ${median('visible', 'firstByte')} ms ` +
+    `after the HTML's first byte (${median('visible')} ms after navigation), moving ${median('moved', 'firstByte')} ms ` +
+    `after it; the music question ${median('question')} ms after navigation`);
+
   const firsts = [], floors = [];
   for (let i = 0; i < 5; i++) {
     for (const [address, into] of [[url, firsts], [floor.url, floors]]) {
