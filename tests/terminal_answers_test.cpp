@@ -144,7 +144,8 @@ struct Persona {
     const char* arguments;  // besides --display=terminal --trace=t.txt
     const char* answered;   // the trace's line, after "terminal answers: "
     pc::AnsiPalette palette;
-    const char* lit;  // the highlighted entry's colour as the program sends it
+    const char* lit;    // the highlighted entry's colour as the program sends it
+    bool late = false;  // the answer comes after the first frame: after the wait
 };
 
 void PrintTo(const Persona& persona, std::ostream* out) {
@@ -171,12 +172,13 @@ TEST_P(TerminalAnswers, TheQueriesComeFirstAndTheAnswersChooseTheColours) {
         << testing::PrintToString(pty.Output());
     // Nothing is drawn before the questions are asked.
     EXPECT_EQ(pty.Output().substr(0, pty.Output().find(queries)).find("\x1B[?2026h"), std::string::npos);
-    if (!persona.answer.empty()) pty.Answer(persona.answer);
+    if (!persona.late) pty.Answer(persona.answer);
     // Silent or not, the first frame follows without another word from the terminal.
     const std::size_t asked = pty.Output().find(queries) + queries.size();
     ASSERT_TRUE(
         pty.ReadUntil([&] { return pty.Output().find("\x1B[?2026h", asked) != std::string::npos; }, 10s))
         << "no frame after the queries";
+    if (persona.late) pty.Answer(persona.answer);
     ASSERT_TRUE(pty.ReadUntilQuiet(1500ms, 30s)) << "the picture never held still";
     EXPECT_EQ(pty.Terminate(), 143);
     EXPECT_NE(ReadFile(dir + "/t.txt").find(std::string("terminal answers: ") + persona.answered),
@@ -212,7 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
         Persona{"TheOptionOverridesButTakesThePalette",
                 "\x1BP1$r0;48:2::1:2:3m\x1B\\" + PaletteReplies(LightSevenPalette()) + DA1_REPLY,
                 "--colors=16 --keys=n /NS", "attributes yes, RGB -, Co -, direct SGR yes, palette 16 of 16",
-                LightSevenPalette(), "97"}),
+                LightSevenPalette(), "97"},
+        // A terminal still starting up, heard out once it answers.
+        Persona{"AnswersAfterTheWait", "\x1BP1$r0;48:2::1:2:3m\x1B\\" + DA1_REPLY, "--keys=n /NS",
+                "attributes yes, RGB -, Co -, direct SGR yes, palette 0 of 16; colours 24bit",
+                pc::VGA_ANSI_PALETTE, "2;255;255;255", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
