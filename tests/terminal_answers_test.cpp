@@ -117,17 +117,22 @@ uint32_t ShownColour(const std::string& code, const pc::AnsiPalette& palette) {
     return 0;
 }
 
-std::string PaletteReplies(const pc::AnsiPalette& palette) {
+std::string PaletteReplies(const pc::AnsiPalette& palette, const std::string& end = "\x1B\\") {
     std::string out;
     for (int i = 0; i < 16; ++i) {
         const uint32_t c = palette[static_cast<std::size_t>(i)];
         char rgb[32];
         std::snprintf(rgb, sizeof rgb, "%02x%02x/%02x%02x/%02x%02x", c >> 16, c >> 16, c >> 8 & 0xFF,
                       c >> 8 & 0xFF, c & 0xFF, c & 0xFF);
-        out += "\x1B]4;" + std::to_string(i) + ";rgb:" + rgb + "\x1B\\";
+        out += "\x1B]4;" + std::to_string(i) + ";rgb:" + rgb + end;
     }
     return out;
 }
+
+// rxvt-unicode 9.30's own colours: its 8 is darker than the VGA's.
+constexpr pc::AnsiPalette URXVT = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000CD, 0xCD00CD,
+                                   0x00CDCD, 0xE5E5E5, 0x4D4D4D, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                   0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // A theme whose 7 is a light grey: the nearest of grey 42 would sit 1.8
 // from white.
@@ -215,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "\x1BP1$r0;48:2::1:2:3m\x1B\\" + PaletteReplies(LightSevenPalette()) + DA1_REPLY,
                 "--colors=16 --keys=n /NS", "attributes yes, RGB -, Co -, direct SGR yes, palette 16 of 16",
                 LightSevenPalette(), "97"},
+        // rxvt-unicode ends each reply with a lone ESC: none of them is the Esc key.
+        Persona{"RxvtUnicodesReplies", PaletteReplies(URXVT, "\x1B") + "\x1B[?1;2c", "--keys=n /NS",
+                "attributes yes, RGB -, Co -, direct SGR -, palette 16 of 16", URXVT, "97"},
         // A terminal still starting up, heard out once it answers.
         Persona{"AnswersAfterTheWait", "\x1BP1$r0;48:2::1:2:3m\x1B\\" + DA1_REPLY, "--keys=n /NS",
                 "attributes yes, RGB -, Co -, direct SGR yes, palette 0 of 16; colours 24bit",

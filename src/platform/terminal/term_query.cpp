@@ -60,7 +60,7 @@ std::string_view Body(std::string_view reply) {
     reply.remove_prefix(2);
     if (reply.ends_with(ST))
         reply.remove_suffix(2);
-    else if (reply.ends_with('\a'))
+    else if (reply.ends_with('\a') || reply.ends_with('\x1B'))  // BEL, rxvt-unicode's lone ESC
         reply.remove_suffix(1);
     return reply;
 }
