@@ -60,30 +60,45 @@ const WATCH = `(() => { const seen = window.glimmoxSeen = {};
     requestAnimationFrame(look); };
   requestAnimationFrame(look); })();`;
 
+// The times on the browser's own clock: the navigation's request, the
+// HTML's first bytes as they reach the page, its first paint (the bar is in
+// the HTML and laid out by then: the page says when).
 async function throttled(address) {
   const browser = await launch();
   await browser.send('Page.enable');
+  await browser.send('Page.setLifecycleEventsEnabled', { enabled: true });
   await browser.send('Network.enable');
   await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
   await browser.send('Network.emulateNetworkConditions', { offline: false, latency: 100,
     downloadThroughput: 150 * 1024, uploadThroughput: 150 * 1024 });
   await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH });
+  const at = {};
+  let documentId = null;
+  browser.on((method, params) => {
+    if (method === 'Network.requestWillBeSent' && params.type === 'Document' && !documentId) {
+      documentId = params.requestId;
+      at.request = params.timestamp;
+    }
+    if (method === 'Network.dataReceived' && params.requestId === documentId && !at.firstByte) at.firstByte = params.timestamp;
+    if (method === 'Page.lifecycleEvent' && params.name === 'firstPaint' && !at.paint) at.paint = params.timestamp;
+  });
   await browser.send('Page.navigate', { url: address });
   await browser.waitFor('window.glimmoxSeen && glimmoxSeen.question', 60000, 'the music question on a slow link');
-  const got = await browser.evaluate(`(() => { const n = performance.getEntriesByType('navigation')[0], s = glimmoxSeen;
-    const visible = Math.max(s.bar, s.paint || 0);
-    return { firstByte: n.responseStart, visible, moved: s.moved, question: s.question }; })()`);
+  const page = await browser.evaluate(`(() => { const s = glimmoxSeen; return { barBeforePaint: s.bar <= s.paint,
+    moved: s.moved - s.paint, question: s.question }; })()`);
   await browser.close();
-  return got;
+  return { visible: (at.paint - at.firstByte) * 1000, visibleAfterNavigation: (at.paint - at.request) * 1000,
+    moved: page.moved, question: page.question, barBeforePaint: page.barBeforePaint };
 }
 
 try {
   const slow = [];
   for (let i = 0; i < 3; i++) slow.push(await throttled(url));
-  const median = (key, from = 0) => slow.map((r) => r[key] - (from ? r[from] : 0)).sort((a, b) => a - b)[1].toFixed(0);
-  console.log(`150 KB/s, 100 ms round trip (median of 3): the loading bar on screen ${median('visible', 'firstByte')} ms ` +
-    `after the HTML's first byte (${median('visible')} ms after navigation), moving ${median('moved', 'firstByte')} ms ` +
-    `after it; the music question ${median('question')} ms after navigation`);
+  const median = (key) => slow.map((r) => r[key]).sort((a, b) => a - b)[1].toFixed(0);
+  console.log(`150 KB/s, 100 ms round trip (median of 3): the loading bar on screen ${median('visible')} ms after ` +
+    `the HTML's first bytes reach the page (${median('visibleAfterNavigation')} ms after navigation; ` +
+    `${slow.every((r) => r.barBeforePaint) ? 'laid out before that first paint' : 'NOT laid out by the first paint'}` +
+    `), moving ${median('moved')} ms later; the music question ${median('question')} ms after navigation`);
 
   const firsts = [], floors = [];
   for (let i = 0; i < 5; i++) {
