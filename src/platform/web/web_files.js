@@ -358,18 +358,6 @@ mergeInto(LibraryManager.library, {
       return 0;
     } catch (e) { return Files.fail(e); }
   },
-  // The memory's files belong to whoever runs the page: every one that
-  // exists may be read and written.
-  __syscall_faccessat__deps: ['$Files'],
-  __syscall_faccessat: function(dirfd, path, amode, flags) {
-    var name = UTF8ToString(path);
-    if (dirfd !== {{{ cDefine('AT_FDCWD') }}} && name[0] !== '/') return -{{{ cDefine('ENOSYS') }}};
-    try {
-      if (Files.host) Files.host.accessSync(name, amode);
-      else Files.status(name, null, true);
-      return 0;
-    } catch (e) { return Files.fail(e); }
-  },
   __syscall_fchown32__deps: ['$Files'],
   __syscall_fchown32: function(fd, owner, group) {
     try {
