@@ -136,13 +136,17 @@ export async function checkWords(t) {
     return { polite: l.getAttribute('aria-live'), text: l.textContent, width: l.getBoundingClientRect().width }; })()`);
   for (const key of t.expand('n,Down*3,Enter,Down*5,Enter,Enter')) await pressKey(t.browser, key);
   await t.browser.waitFor(t.settled, 30000, 'the gallery screen');
+  // The hidden words take no room: the page has nothing to scroll.
+  const fits = await t.browser.evaluate('document.documentElement.scrollHeight <= innerHeight && ' +
+    'document.documentElement.scrollWidth <= innerWidth');
   const caption = await said(t);
   const label = await t.browser.evaluate('document.getElementById("screen").getAttribute("aria-label")');
   const box = t.nativeText('n,Down*3,Enter,Down*5,Enter,Enter').find((l) => l.includes('title ('));
   const title = box.match(/title \(\s*(.*?)\s*\)/)[1];
   t.check(picture && /tunez\?/.test(picture.name?.value) && live.polite === 'polite' && /tunez\?/.test(live.text) &&
-    live.width <= 1 && caption.includes(title) && label.includes(title),
-    `a screen reader: the picture named "${picture?.name?.value}", a hidden polite live region saying ` +
+    live.width <= 1 && fits && caption.includes(title) && label.includes(title),
+    `a screen reader: the picture named "${picture?.name?.value}", a hidden polite live region ` +
+    `(${fits ? 'taking no room' : 'making the page scroll'}) saying ` +
     `"${live.text}"; in the gallery it says "${caption}" and the picture is "${label}"`);
 }
 
