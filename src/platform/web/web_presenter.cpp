@@ -14,6 +14,7 @@
 #include "pc/machine.h"
 #include "pc/render.h"
 #include "pc/screen_print.h"
+#include "pc/shown_frame.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_platform.h"
@@ -28,14 +29,10 @@ constexpr int64_t IDLE_REST_NS = 20 * MS;  // between polls; a key ends the rest
 // this often, to draw and to take keys.
 constexpr int64_t MAX_BUSY_NS = 8 * MS;
 
-struct Shown {
-    bool valid = false;
-    std::array<uint8_t, SCREEN_BYTES> cells{};
+// What the canvas shows: the cells (the page blinks the cursor, so its
+// phase never counts) and the DAC they were drawn with.
+struct Shown : ShownCells {
     std::array<uint8_t, 256 * 3> dac{};
-    std::array<uint8_t, FONT_BYTES> font{};
-    int cellWidth = 0;
-    int cursorColumn = 0, cursorRow = 0;
-    bool blinkOn = true;
     bool hasBlink = false;  // some cell has attribute bit 7: its phase turns need frames
 };
 
@@ -65,56 +62,26 @@ bool BlinkingCells(const TextDevice& device) {
     return false;
 }
 
-// The rows [row0, row1) that differ from the frame on the canvas.
+// The rows [row0, row1) that differ from the frame on the canvas: a DAC
+// change draws them all.
 void DirtyRows(const TextDevice& d, const Shown& s, bool blinkOn, int& row0, int& row1) {
-    row0 = SCREEN_ROWS;
-    row1 = 0;
-    auto mark = [&](int row) {
-        if (row < 0 || row >= SCREEN_ROWS) return;
-        row0 = std::min(row0, row);
-        row1 = std::max(row1, row + 1);
-    };
-    if (!s.valid || s.cellWidth != d.cellWidth || s.dac != d.dac || s.font != d.font) {
-        row0 = 0;
-        row1 = SCREEN_ROWS;
-        return;
+    CellBox box = ChangedCells(d, s, s.cursorOn, blinkOn);
+    if (s.valid && s.dac != d.dac) {
+        box.Add(0, 0);
+        box.Add(SCREEN_COLUMNS - 1, SCREEN_ROWS - 1);
     }
-    const bool blinkTurned = blinkOn != s.blinkOn;
-    for (int row = 0; row < SCREEN_ROWS; ++row) {
-        const uint8_t* now = d.cells.data() + row * ROW_BYTES;
-        if (std::memcmp(now, s.cells.data() + row * ROW_BYTES, ROW_BYTES) != 0) mark(row);
-        if (blinkTurned)
-            for (int i = 1; i < ROW_BYTES; i += 2)
-                if (now[i] & 0x80) mark(row);
-    }
-    if (d.cursorColumn != s.cursorColumn || d.cursorRow != s.cursorRow) {
-        mark(s.cursorRow - 1);
-        mark(d.cursorRow - 1);
-    }
+    row0 = box.Empty() ? SCREEN_ROWS : box.row0;
+    row1 = box.Empty() ? 0 : box.row1;
 }
 
 void Remember(Shown& s, const TextDevice& d, bool blinkOn) {
-    s.valid = true;
-    s.cells = d.cells;
+    RememberCells(s, d, s.cursorOn, blinkOn);
     s.dac = d.dac;
-    s.font = d.font;
-    s.cellWidth = d.cellWidth;
-    s.cursorColumn = d.cursorColumn;
-    s.cursorRow = d.cursorRow;
-    s.blinkOn = blinkOn;
     s.hasBlink = BlinkingCells(d);
 }
 
 CellView ViewOf(const TextDevice& d, int row0, int row1, bool cursorOn, bool blinkOn) {
-    CellView view;
-    view.cells = d.cells.data() + row0 * ROW_BYTES;
-    view.rows = row1 - row0;
-    view.font = d.font.data();
-    view.dac = d.dac.data();
-    view.cellWidth = d.cellWidth;
-    view.blinkVisible = blinkOn;
-    view.cursorColumn = cursorOn ? d.cursorColumn : 0;
-    view.cursorRow = cursorOn ? d.cursorRow - row0 : 0;
+    CellView view = RowsView(d, row0, row1, cursorOn, blinkOn);
     view.canvasOrder = true;
     return view;
 }
