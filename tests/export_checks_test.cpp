@@ -59,6 +59,7 @@ TEST(ExportFolder, RefusesWhatIsNotAnEarlierExportAndWritesNothing) {
         {base + "/plain", {}, 1, "cannot export to " + base + "/plain: it is a file, not a folder"},
         {base + "/fifo", {}, 1, "it is a FIFO, not a folder"},
         {base + "/dangling", {}, 1, "it is a symbolic link to " + base + "/nowhere, which does not exist"},
+        {base + "/dangling/", {}, 1, "it is a symbolic link to " + base + "/nowhere, which does not exist"},
         {base + "/plain/below", {}, 1, "cannot create " + base + "/plain/below: Not a directory"},
         {"", {"--force"}, 2, "--force goes with --export"},
         {base + "/other", {"--force"}, 0, ""},

@@ -65,8 +65,10 @@ std::string ManifestMismatch(const std::string& dir, std::vector<std::string>& p
 
 bool InspectFolder(ExportFolder& folder, std::string& error) {
     const std::string& dir = folder.dir;
+    std::string name = dir;  // "dl/" is looked at as the link "dl" it names
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
     struct stat s {};
-    if (lstat(dir.c_str(), &s) != 0) {
+    if (lstat(name.c_str(), &s) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return true;  // made later, or refused then
         error = "cannot export to " + dir + ": " + std::strerror(errno);
         return false;
@@ -74,7 +76,7 @@ bool InspectFolder(ExportFolder& folder, std::string& error) {
     if (S_ISLNK(s.st_mode) && stat(dir.c_str(), &s) != 0) {
         const int reason = errno;
         std::error_code ec;
-        const std::string target = fs::read_symlink(dir, ec).string();
+        const std::string target = fs::read_symlink(name, ec).string();
         error =
             "cannot export to " + dir + ": it is a symbolic link to " + target +
             (reason == ENOENT ? ", which does not exist"

@@ -52,9 +52,11 @@ int WriteNewFile(const std::string& path, const std::string& bytes) {
     return error;
 }
 
+// False with errno set, as the calls around it leave it.
 bool MakeParents(const std::string& root, const std::string& relative) {
     std::error_code ec;
     fs::create_directories((fs::path(root) / relative).parent_path(), ec);
+    if (ec) errno = ec.value();
     return !ec;
 }
 

@@ -52,7 +52,7 @@ int OpenFifo(const std::string& path) {
 std::FILE* OpenInPlace(const std::string& path) {
     int fd = DescriptorOf(path);
     if (fd >= 0) {
-        fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        fd = dup(fd);
     } else {
         struct stat info {};
         if (stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))

@@ -346,6 +346,34 @@ mergeInto(LibraryManager.library, {
       return 0;
     } catch (e) { return Files.fail(e); }
   },
+  // The memory's files belong to whoever runs the page: every one that
+  // exists may be read and written.
+  __syscall_faccessat__deps: ['$Files'],
+  __syscall_faccessat: function(dirfd, path, amode, flags) {
+    var name = UTF8ToString(path);
+    if (dirfd !== {{{ cDefine('AT_FDCWD') }}} && name[0] !== '/') return -{{{ cDefine('ENOSYS') }}};
+    try {
+      if (Files.host) Files.host.accessSync(name, amode);
+      else Files.status(name, null, true);
+      return 0;
+    } catch (e) { return Files.fail(e); }
+  },
+  __syscall_fchown32__deps: ['$Files'],
+  __syscall_fchown32: function(fd, owner, group) {
+    try {
+      var e = Files.entry(fd);
+      if (e.hostFd !== undefined) Files.host.fchownSync(e.hostFd, owner, group);
+      return 0;
+    } catch (e) { return Files.fail(e); }
+  },
+  __syscall_chown32__deps: ['$Files'],
+  __syscall_chown32: function(path, owner, group) {
+    try {
+      if (Files.host) Files.host.chownSync(UTF8ToString(path), owner, group);
+      else Files.status(UTF8ToString(path));
+      return 0;
+    } catch (e) { return Files.fail(e); }
+  },
   __syscall_getdents64: function(fd, dirp, count) {
     return -{{{ cDefine('ENOSYS') }}};
   },
