@@ -91,6 +91,10 @@
     $('help').hidden = text === null;
     if (text !== null) $('help').textContent = text;
   };
+  Module['onNotice'] = function(text) {
+    $('notice').hidden = text === null;
+    if (text !== null) $('notice').textContent = text;
+  };
   Module['onEnd'] = function(text) {
     $('again').hidden = false;
     $('ending').hidden = problems.length === 0;

@@ -6,7 +6,7 @@
 // menu ends on the closing screen with a "start again" control; whole
 // runs (page_runs.mjs): the trace against the native virtual-clock run, the
 // card's music against the native recording, a late article file, an error
-// ending.
+// ending, the host keys (F9's notice, the F1 help).
 //   node page_test.mjs NATIVE_PROGRAM SITE_DIR
 // Status 0 when all pass, 1 when one fails, 77 when there is no site or no
 // Chromium.
@@ -16,7 +16,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { CHROMIUM, launch, pressKey } from './cdp.mjs';
-import { checkAudio, checkErrorEnding, checkLateData, checkTrace } from './page_runs.mjs';
+import { checkAudio, checkErrorEnding, checkHostKeys, checkLateData, checkTrace } from './page_runs.mjs';
 import { readPng, writePng } from './png.mjs';
 
 // Key sequences after the music question; the frame compared is the one
@@ -164,6 +164,7 @@ try {
   await checkAudio(t, 2);
   await checkLateData(t, 'n,Enter,Enter');
   await checkErrorEnding(t, 'n,Enter,Enter');
+  await checkHostKeys(t);
   check(errors.length === 0, `no console error${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (e) {
   check(false, e.message);

@@ -280,6 +280,7 @@ mergeInto(LibraryManager.library, {
       if (Module['onHelp']) Module['onHelp'](Web.helpShown ? s : null);
     }
     if (action === 6 && Module['onEnd']) Module['onEnd'](s);
+    if (action === 7 && Module['onNotice']) Module['onNotice'](s || null);
   },
 
   // The environment the magazine reads: in a browser none; under node the

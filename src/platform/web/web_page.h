@@ -37,7 +37,8 @@ enum WebAction {
     WEB_COPY_TEXT,
     WEB_SHOW_HELP,
     WEB_HIDE_HELP,
-    WEB_ENDED
+    WEB_ENDED,
+    WEB_NOTICE  // a short notice over the picture; empty: none
 };
 
 // glimmox_web_next_event's results below its key events.

@@ -48,6 +48,7 @@ struct WebState {
     int64_t lastYieldNs = 0;
     HostOverlay overlay;
     bool helpOnPage = false;  // what the page was last told
+    std::string noticeOnPage;
 };
 
 WebState state;
@@ -62,10 +63,11 @@ bool BlinkingCells(const TextDevice& device) {
     return false;
 }
 
-// The rows [row0, row1) that differ from the frame on the canvas: a DAC
-// change draws them all.
-void DirtyRows(const TextDevice& d, const Shown& s, bool blinkOn, int& row0, int& row1) {
-    CellBox box = ChangedCells(d, s, s.cursorOn, blinkOn);
+// The rows [row0, row1) that differ from the frame on the canvas (a DAC
+// change draws them all); with cursorCells, the cursor's cells too, where
+// it was drawn and where it is.
+void DirtyRows(const TextDevice& d, const Shown& s, bool blinkOn, bool cursorCells, int& row0, int& row1) {
+    CellBox box = ChangedCells(d, s, cursorCells ? !s.cursorOn : s.cursorOn, blinkOn);
     if (s.valid && s.dac != d.dac) {
         box.Add(0, 0);
         box.Add(SCREEN_COLUMNS - 1, SCREEN_ROWS - 1);
@@ -114,7 +116,7 @@ void HandOverCursor(WebState& s, const TextDevice& d, bool blinkOn, bool blinks)
 void Present(Machine& m, WebState& s, bool blinkOn, bool atOnce, bool cursorBlinks = true) {
     const TextDevice& d = m.device;
     int row0 = 0, row1 = 0;
-    DirtyRows(d, s.shown, blinkOn, row0, row1);
+    DirtyRows(d, s.shown, blinkOn, !cursorBlinks, row0, row1);
     s.shownVersion = m.videoVersion;
     if (row0 >= row1) {
         s.shown.blinkOn = blinkOn;
@@ -138,15 +140,22 @@ bool FrameDue(const Machine& m, const WebState& s, int64_t now) {
     return s.shown.hasBlink && BlinkShown(now - s.originNs, CHARACTER_BLINK_NS) != s.shown.blinkOn;
 }
 
-// The next phase turn the magazine's side must draw: the blinking
-// characters' (the page blinks the cursor).
-int64_t NextBlink(const WebState& s, int64_t now, int64_t deadlineNs) {
-    if (!s.shown.hasBlink) return deadlineNs;
-    return std::min(deadlineNs, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
+// The next moment the magazine's side must act: a phase turn of the
+// blinking characters (the page blinks the cursor), a notice's end.
+int64_t NextWake(const WebState& s, int64_t now, int64_t deadlineNs) {
+    int64_t wake = deadlineNs;
+    if (s.shown.hasBlink)
+        wake = std::min(wake, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
+    if (const int64_t end = NoticeEndNs(s.overlay)) wake = std::min(wake, end);
+    return wake;
 }
 
-// The help as the host's policy has it now. The page shows no notices.
+// The help and the notice as the host's policy has them now.
 void ShowHostOverlay(WebState& s) {
+    if (s.overlay.notice != s.noticeOnPage) {
+        s.noticeOnPage = s.overlay.notice;
+        glimmox_web_action(WEB_NOTICE, s.noticeOnPage.c_str());
+    }
     if (s.overlay.helpShown == s.helpOnPage) return;
     s.helpOnPage = s.overlay.helpShown;
     if (!s.helpOnPage) {
@@ -213,7 +222,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             if (now - s.lastYieldNs >= MAX_BUSY_NS) Wait(s, 0, false, false);
             return;
         }
-        Wait(s, NextBlink(s, now, deadlineNs) - now, untilKey, due);
+        if (ExpireNotice(s.overlay, now)) ShowHostOverlay(s);
+        Wait(s, NextWake(s, now, deadlineNs) - now, untilKey, due);
     }
 }
 
@@ -225,7 +235,6 @@ void AwaitFile(Machine&, const std::string& name) {
 // it) and offers to start again; the magazine stays halted here.
 void Close(Machine& m) {
     WebState& s = state;
-    s.shown.cursorColumn = -1;  // its row again, with the cursor shown
     Present(m, s, true, true, false);
     glimmox_web_action(WEB_ENDED, ScreenText(m.device).c_str());
     glimmox_web_halt();
