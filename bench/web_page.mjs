@@ -5,6 +5,9 @@
 //   Beside the first frame, the same browser's floor: when a page of one
 //   canvas and one inline script runs that script (served the same way,
 //   runs interleaved), as the machine's load moves both.
+//   On a throttled link (150 KB/s each way, 100 ms round trip, no cache):
+//   from the HTML's first byte (and from navigation) to the loading bar on
+//   screen, to its first move, and to the music question (median of 3).
 //   node bench/web_page.mjs SITE_DIR
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -44,7 +47,59 @@ async function page(address) {
   return browser;
 }
 
+// What the page records of itself on a slow link: when the bar was first
+// laid out and painted, when it first moved, when the question waited.
+const WATCH = `(() => { const seen = window.glimmoxSeen = {};
+  new PerformanceObserver((list) => { for (const e of list.getEntries()) if (e.name === 'first-paint') seen.paint = e.startTime; })
+    .observe({ type: 'paint', buffered: true });
+  const look = () => { const bar = document.getElementById('loaded'), w = window.glimmox && glimmox.glimmoxWeb;
+    const now = performance.now();
+    if (bar && !seen.bar && bar.getBoundingClientRect().width > 0 && !bar.hidden) seen.bar = now;
+    if (bar && !seen.moved && bar.value > 0) seen.moved = now;
+    if (w && w.sleeping && w.sleeping.untilKey && !w.drawPending) { seen.question = now; return; }
+    requestAnimationFrame(look); };
+  requestAnimationFrame(look); })();`;
+
+// The times on the browser's own clock: the navigation's request, the
+// HTML's first bytes as they reach the page, its first paint (the bar is in
+// the HTML and laid out by then: the page says when).
+async function throttled(address) {
+  const browser = await launch();
+  await browser.send('Page.enable');
+  await browser.send('Page.setLifecycleEventsEnabled', { enabled: true });
+  await browser.send('Network.enable');
+  await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await browser.send('Network.emulateNetworkConditions', { offline: false, latency: 100,
+    downloadThroughput: 150 * 1024, uploadThroughput: 150 * 1024 });
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: WATCH });
+  const at = {};
+  let documentId = null;
+  browser.on((method, params) => {
+    if (method === 'Network.requestWillBeSent' && params.type === 'Document' && !documentId) {
+      documentId = params.requestId;
+      at.request = params.timestamp;
+    }
+    if (method === 'Network.dataReceived' && params.requestId === documentId && !at.firstByte) at.firstByte = params.timestamp;
+    if (method === 'Page.lifecycleEvent' && params.name === 'firstPaint' && !at.paint) at.paint = params.timestamp;
+  });
+  await browser.send('Page.navigate', { url: address });
+  await browser.waitFor('window.glimmoxSeen && glimmoxSeen.question', 60000, 'the music question on a slow link');
+  const page = await browser.evaluate(`(() => { const s = glimmoxSeen; return { barBeforePaint: s.bar <= s.paint,
+    moved: s.moved - s.paint, question: s.question }; })()`);
+  await browser.close();
+  return { visible: (at.paint - at.firstByte) * 1000, visibleAfterNavigation: (at.paint - at.request) * 1000,
+    moved: page.moved, question: page.question, barBeforePaint: page.barBeforePaint };
+}
+
 try {
+  const slow = [];
+  for (let i = 0; i < 3; i++) slow.push(await throttled(url));
+  const median = (key) => slow.map((r) => r[key]).sort((a, b) => a - b)[1].toFixed(0);
+  console.log(`150 KB/s, 100 ms round trip (median of 3): the loading bar on screen ${median('visible')} ms after ` +
+    `the HTML's first bytes reach the page (${median('visibleAfterNavigation')} ms after navigation; ` +
+    `${slow.every((r) => r.barBeforePaint) ? 'laid out before that first paint' : 'NOT laid out by the first paint'}` +
+    `), moving ${median('moved')} ms later; the music question ${median('question')} ms after navigation`);
+
   const firsts = [], floors = [];
   for (let i = 0; i < 5; i++) {
     for (const [address, into] of [[url, firsts], [floor.url, floors]]) {

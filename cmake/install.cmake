@@ -11,7 +11,7 @@ else()
   install(PROGRAMS $<TARGET_FILE:glimmox_installed> DESTINATION ${GLIMMOX_GAMES_DIR} RENAME glimmox)
 endif()
 
-set(GLIMMOX_ICON_REGION 14,11,35,12)  # the gem on the menu screen, in cells
+include(${CMAKE_CURRENT_LIST_DIR}/icon_region.cmake)
 set(GLIMMOX_ICONS)
 foreach(size 48 128 256)
   set(icon ${CMAKE_BINARY_DIR}/icons/${size}/io.github.glimmox.Glimmox.png)

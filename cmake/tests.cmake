@@ -10,6 +10,9 @@ set(TEST_DEFINITIONS
 file(GLOB ALL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
 file(GLOB TERMINAL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/terminal_*_test.cpp)
 file(GLOB WINDOW_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window_*_test.cpp)
+# The test in a real xterm needs an X server: it goes with the window's.
+list(REMOVE_ITEM TERMINAL_TESTS ${CMAKE_SOURCE_DIR}/tests/terminal_xterm_test.cpp)
+list(APPEND WINDOW_TESTS ${CMAKE_SOURCE_DIR}/tests/terminal_xterm_test.cpp)
 set(CORE_TESTS ${ALL_TESTS})
 list(REMOVE_ITEM CORE_TESTS ${TERMINAL_TESTS} ${WINDOW_TESTS})
 set(SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/run_glimmox.cpp ${CMAKE_SOURCE_DIR}/tests/support/wav_file.cpp

@@ -88,8 +88,33 @@ target_link_libraries(glimmox PRIVATE ${GLIMMOX_WEB_PREFIX}/lib/libxmp.a)
 
 # The single data package of earlier builds would be served and counted.
 file(REMOVE ${GLIMMOX_SITE_DIR}/glimmox.data)
-# index.html names the data files page.js fetches.
-list(TRANSFORM WEB_DATA_NAMES REPLACE "(.+)" "'\\1'" OUTPUT_VARIABLE WEB_DATA_NAMES_JS)
-list(JOIN WEB_DATA_NAMES_JS ", " WEB_DATA_NAMES_JS)
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${GLIMMOX_SITE_DIR}/index.html @ONLY)
-add_custom_target(site ALL DEPENDS ${WEB_DATA_FILES} glimmox)
+
+# Installable: the manifest and its icons, drawn from the menu's gem as the
+# desktop's are.
+include(${CMAKE_SOURCE_DIR}/cmake/icon_region.cmake)
+set(WEB_ICONS)
+foreach(size 192 512)
+  set(icon ${GLIMMOX_SITE_DIR}/icon-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIMMOX_SITE_DIR}
+    COMMAND ${GLIMMOX_NATIVE_DIR}/tools/mkicon ${CMAKE_SOURCE_DIR}/content/screens/menu.pic ${GLIMMOX_ICON_REGION}
+      ${size} ${icon}
+    DEPENDS ${GLIMMOX_NATIVE_DIR}/tools/mkicon ${CMAKE_SOURCE_DIR}/content/screens/menu.pic
+    COMMENT "Drawing the site's ${size} x ${size} icon")
+  list(APPEND WEB_ICONS ${icon})
+endforeach()
+add_custom_command(OUTPUT ${GLIMMOX_SITE_DIR}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${GLIMMOX_SITE_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest)
+
+# Last, once every other file is in place: index.html with the files' sizes
+# for its loading bar, and the service worker with the list of files and a
+# cache named by their content.
+list(JOIN WEB_DATA_NAMES , WEB_DATA_LIST)
+add_custom_command(OUTPUT ${GLIMMOX_SITE_DIR}/index.html ${GLIMMOX_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${GLIMMOX_SITE_DIR} -DSOURCE=${CMAKE_SOURCE_DIR}/web
+    -DDATA_NAMES=${WEB_DATA_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+  DEPENDS glimmox ${WEB_DATA_FILES} ${WEB_ICONS} ${GLIMMOX_SITE_DIR}/manifest.webmanifest
+    ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+  COMMENT "Writing the site's page and service worker")
+add_custom_target(site ALL DEPENDS ${GLIMMOX_SITE_DIR}/index.html ${GLIMMOX_SITE_DIR}/sw.js)

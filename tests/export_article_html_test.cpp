@@ -28,6 +28,13 @@ TEST(ExportArticleHtml, RunningTextReflowsAndColumnsStayAsTheyAre) {
         "",                                                                       //
         "  a heading",                                                            // an underline
         "  ─────────",                                                            //
+        "  text right under its heading.",                                        //
+        "",                                                                       //
+        "  fennel: a question?",                                                  // speakers
+        "  kwazi: an answer that goes",                                           //
+        "         on under the name.",                                            //
+        "",                                                                       //
+        " ■ a square bullet",                                                     //
         "",                                                                       //
         "                                             nyx/gmx, editor",           // a signature
     };
@@ -41,6 +48,10 @@ TEST(ExportArticleHtml, RunningTextReflowsAndColumnsStayAsTheyAre) {
         "<p class=\"item\">- one item that goes on under its first word</p>\n"
         "<p class=\"item\">- another item</p>\n"
         "<pre>a heading\n─────────\n</pre>\n"
+        "<p>text right under its heading.</p>\n"
+        "<p class=\"item\">fennel: a question?</p>\n"
+        "<p class=\"item\">kwazi: an answer that goes on under the name.</p>\n"
+        "<p class=\"item\">■ a square bullet</p>\n"
         "<p class=\"aside\">nyx/gmx, editor</p>\n";
     EXPECT_EQ(html, expected);
 }

@@ -187,6 +187,7 @@ TEST_P(ExportInterrupted, EverySignalLeavesTheFolderAsItWasAndSuccessLeavesTheWh
         {"QUIT while staging", SIGQUIT, STAGING, Outcome::AS_BEFORE},
         {"PIPE while staging", SIGPIPE, STAGING, Outcome::AS_BEFORE},
         {"KILL while staging, then an export", SIGKILL, STAGING, Outcome::WHOLE},
+        {"KILL after the files were moved in, then an export", SIGKILL, MOVED_IN, Outcome::WHOLE},
     };
     const Target& t = TARGETS[GetParam()];
     const std::string base = MakeTempDir("export-signals-" + std::to_string(GetParam()));

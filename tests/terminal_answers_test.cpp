@@ -117,17 +117,22 @@ uint32_t ShownColour(const std::string& code, const pc::AnsiPalette& palette) {
     return 0;
 }
 
-std::string PaletteReplies(const pc::AnsiPalette& palette) {
+std::string PaletteReplies(const pc::AnsiPalette& palette, const std::string& end = "\x1B\\") {
     std::string out;
     for (int i = 0; i < 16; ++i) {
         const uint32_t c = palette[static_cast<std::size_t>(i)];
         char rgb[32];
         std::snprintf(rgb, sizeof rgb, "%02x%02x/%02x%02x/%02x%02x", c >> 16, c >> 16, c >> 8 & 0xFF,
                       c >> 8 & 0xFF, c & 0xFF, c & 0xFF);
-        out += "\x1B]4;" + std::to_string(i) + ";rgb:" + rgb + "\x1B\\";
+        out += "\x1B]4;" + std::to_string(i) + ";rgb:" + rgb + end;
     }
     return out;
 }
+
+// rxvt-unicode 9.30's own colours: its 8 is darker than the VGA's.
+constexpr pc::AnsiPalette URXVT = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000CD, 0xCD00CD,
+                                   0x00CDCD, 0xE5E5E5, 0x4D4D4D, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                   0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // A theme whose 7 is a light grey: the nearest of grey 42 would sit 1.8
 // from white.
@@ -144,7 +149,8 @@ struct Persona {
     const char* arguments;  // besides --display=terminal --trace=t.txt
     const char* answered;   // the trace's line, after "terminal answers: "
     pc::AnsiPalette palette;
-    const char* lit;  // the highlighted entry's colour as the program sends it
+    const char* lit;    // the highlighted entry's colour as the program sends it
+    bool late = false;  // the answer comes after the first frame: after the wait
 };
 
 void PrintTo(const Persona& persona, std::ostream* out) {
@@ -171,12 +177,13 @@ TEST_P(TerminalAnswers, TheQueriesComeFirstAndTheAnswersChooseTheColours) {
         << testing::PrintToString(pty.Output());
     // Nothing is drawn before the questions are asked.
     EXPECT_EQ(pty.Output().substr(0, pty.Output().find(queries)).find("\x1B[?2026h"), std::string::npos);
-    if (!persona.answer.empty()) pty.Answer(persona.answer);
+    if (!persona.late) pty.Answer(persona.answer);
     // Silent or not, the first frame follows without another word from the terminal.
     const std::size_t asked = pty.Output().find(queries) + queries.size();
     ASSERT_TRUE(
         pty.ReadUntil([&] { return pty.Output().find("\x1B[?2026h", asked) != std::string::npos; }, 10s))
         << "no frame after the queries";
+    if (persona.late) pty.Answer(persona.answer);
     ASSERT_TRUE(pty.ReadUntilQuiet(1500ms, 30s)) << "the picture never held still";
     EXPECT_EQ(pty.Terminate(), 143);
     EXPECT_NE(ReadFile(dir + "/t.txt").find(std::string("terminal answers: ") + persona.answered),
@@ -212,7 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
         Persona{"TheOptionOverridesButTakesThePalette",
                 "\x1BP1$r0;48:2::1:2:3m\x1B\\" + PaletteReplies(LightSevenPalette()) + DA1_REPLY,
                 "--colors=16 --keys=n /NS", "attributes yes, RGB -, Co -, direct SGR yes, palette 16 of 16",
-                LightSevenPalette(), "97"}),
+                LightSevenPalette(), "97"},
+        // rxvt-unicode ends each reply with a lone ESC: none of them is the Esc key.
+        Persona{"RxvtUnicodesReplies", PaletteReplies(URXVT, "\x1B") + "\x1B[?1;2c", "--keys=n /NS",
+                "attributes yes, RGB -, Co -, direct SGR -, palette 16 of 16", URXVT, "97"},
+        // A terminal still starting up, heard out once it answers.
+        Persona{"AnswersAfterTheWait", "\x1BP1$r0;48:2::1:2:3m\x1B\\" + DA1_REPLY, "--keys=n /NS",
+                "attributes yes, RGB -, Co -, direct SGR yes, palette 0 of 16; colours 24bit",
+                pc::VGA_ANSI_PALETTE, "2;255;255;255", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -244,3 +244,28 @@ TEST_F(TerminalHost, NoSoundDeviceLeavesNoLibraryNoiseAndOneLineAfterTheRun) {
 }
 
 }  // namespace
+
+// A Wayland session without Xwayland: the window cannot open, the terminal
+// shows the magazine, and one line after the run says why; asked for the
+// window, the error says the same.
+TEST_F(TerminalHost, AWaylandSessionWithoutXSaysWhyTheWindowDidNotOpen) {
+    const std::string wayland =
+        "env -u DISPLAY WAYLAND_DISPLAY=wayland-test " + NoSoundCardEnvironment(dir) + " ";
+    const std::string script = "cd " + ShellQuoted(dir) + "; " + wayland + ProgramPath() +
+                               " /NS 2> err; echo $? > status; sleep 600";
+    tmux = StartTmux("sh -c " + ShellQuoted(script), 100, 30);
+    started = true;
+    ASSERT_TRUE(WaitFor("(y/n)")) << CapturePane(tmux);
+    SendKeys(tmux, "n");
+    ASSERT_TRUE(WaitFor("m a i n   m e n u")) << CapturePane(tmux);
+    SendKeys(tmux, "Escape");
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_EQ(
+        ReadFile(dir + "/err"),
+        "glimmox: shown in the terminal: the window needs X or Xwayland, and this Wayland session has no X "
+        "display (DISPLAY is not set)\n");
+    int status = 0;
+    const std::string window = Shell(wayland + ProgramPath() + " --display=window /NS 2>&1", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(window.find("the window needs X or Xwayland"), std::string::npos) << window;
+}

@@ -99,12 +99,22 @@ TEST_F(TerminalPresenter, TwoHundredFiftySixColoursOnRequest) {
     EXPECT_EQ(ExitStatus(), 0);
 }
 
+// tmux answers the sentinel and nothing else, so its palette is not known:
+// the plain entries take the dark grey, which reads against white in the
+// VGA's colours and in xterm's (whose 7 is E5E5E5) alike; the Linux
+// console's palette is the VGA's, where grey 42 is 7.
 TEST_F(TerminalPresenter, SixteenColoursWhenTheTerminalSaysNoMore) {
-    Start("/NS", "TERM=xterm COLORTERM=");
-    ToMainMenu("97");
-    EXPECT_EQ(ForegroundOf(CapturePane(tmux, true), "articles"), "37");
-    SendKeys(tmux, "Escape");
-    EXPECT_EQ(ExitStatus(), 0);
+    for (const auto& [term, plain] : {std::pair{"xterm", "90"}, std::pair{"linux", "37"}}) {
+        if (started) StopTmux(tmux);
+        Start("--trace=t.txt /NS", std::string("TERM=") + term + " COLORTERM=");
+        ToMainMenu("97");
+        EXPECT_EQ(ForegroundOf(CapturePane(tmux, true), "articles"), plain) << term;
+        SendKeys(tmux, "Escape");
+        EXPECT_EQ(ExitStatus(), 0);
+        EXPECT_NE(ReadFile(dir + "/t.txt").find("terminal answers: attributes yes"), std::string::npos)
+            << "the wait ends with tmux's DA1";
+        std::filesystem::remove(dir + "/status");
+    }
 }
 
 struct WayOut {

@@ -135,6 +135,10 @@ TEST(TerminalQuery, RepliesBecomeAnswersAndNeverKeys) {
          {"n" + XTERM_SGR + "y", "\x1B[A" + Osc4(1, "cdcd/0000/0000") + "\x1B[<64;1;1M", "q" + DA1 + "x"},
          "attributes yes, RGB -, Co -, direct SGR yes, palette 1 of 16",
          "ny?^qx"},
+        {"rxvt-unicode's replies, each ended by a lone ESC",
+         {"\x1B]4;7;rgb:e5e5/e5e5/e5e5\x1B\x1B]4;8;rgb:4d4d/4d4d/4d4d\x1B", "\x1B[?1;2c"},
+         "attributes yes, RGB -, Co -, direct SGR -, palette 2 of 16",
+         ""},
         {"a string cut short by a key's sequence",
          {"\x1B]4;1;rgb:cd\x1B[Bz"},
          "attributes no, RGB -, Co -, direct SGR -, palette 0 of 16",
@@ -198,11 +202,14 @@ TEST(TerminalQuery, ColoursFromTheOptionThenTheAnswersThenTheHints) {
 }
 
 TEST(TerminalQuery, ThePaletteTakesWhatWasTold) {
-    TermAnswers some;
+    TermAnswers some, none;
     some.palette[7] = 0xE5E5E5;
     const pc::TermColours colours = ChooseTermColours(some, "16", nullptr, "xterm");
     EXPECT_EQ(colours.palette[7], 0xE5E5E5u);
     EXPECT_EQ(colours.palette[8], pc::VGA_ANSI_PALETTE[8]);  // the VGA's where not told
+    EXPECT_TRUE(colours.paletteTold);
+    EXPECT_FALSE(ChooseTermColours(none, "", nullptr, "xterm").paletteTold);
+    EXPECT_TRUE(ChooseTermColours(none, "", nullptr, "linux").paletteTold);  // the console's is the VGA's
 }
 
 TEST(TerminalColour, ContrastRatioIsWcags) {
@@ -227,11 +234,15 @@ TEST(TerminalColour, TheMenusPairStaysLegibleInTheTerminalsColours) {
         uint32_t plain, lit;
     };
     const Case cases[] = {
-        {"the VGA's own", {ColourDepth::PALETTE_16, pc::VGA_ANSI_PALETTE}, 7, 15},
-        {"xterm's: the nearest already differ", {ColourDepth::PALETTE_16, XTERM}, 8, 15},
-        {"a light 7: the mid grey instead", {ColourDepth::PALETTE_16, lightGrey}, 8, 15},
-        {"no pair keeps it: the nearest", {ColourDepth::PALETTE_16, flat}, 0, 15},
-        {"256 colours are left alone", {ColourDepth::PALETTE_256, lightGrey}, 248, 231},
+        {"the VGA's, told (the Linux console)", {ColourDepth::PALETTE_16, pc::VGA_ANSI_PALETTE, true}, 7, 15},
+        {"not told: it must read in xterm's 7 too",
+         {ColourDepth::PALETTE_16, pc::VGA_ANSI_PALETTE, false},
+         8,
+         15},
+        {"xterm's: the nearest already differ", {ColourDepth::PALETTE_16, XTERM, true}, 8, 15},
+        {"a light 7: the mid grey instead", {ColourDepth::PALETTE_16, lightGrey, true}, 8, 15},
+        {"no pair keeps it: the nearest", {ColourDepth::PALETTE_16, flat, true}, 0, 15},
+        {"256 colours are left alone", {ColourDepth::PALETTE_256, lightGrey, true}, 248, 231},
     };
     for (const Case& c : cases) {
         const auto codes = pc::SideBySideColours(PLAIN, LIT, c.colours);
@@ -239,7 +250,7 @@ TEST(TerminalColour, TheMenusPairStaysLegibleInTheTerminalsColours) {
         EXPECT_EQ(codes[1], c.lit) << c.name;
     }
     // A pair the magazine itself shows alike stays as near as it can be.
-    pc::TermColours light{ColourDepth::PALETTE_16, lightGrey};
+    pc::TermColours light{ColourDepth::PALETTE_16, lightGrey, true};
     EXPECT_EQ(pc::SideBySideColours(0xAAAAAA, 0xB0B0B0, light)[0], 7u);
     EXPECT_EQ(pc::SideBySideColours(0xAAAAAA, 0xB0B0B0, light)[1], 7u);
 }

@@ -1,12 +1,22 @@
 // The page around the canvas: the wasm index.html began compiling, the data
-// files, the help, the end with its "start again", the magazine's
-// parameters from the address (?arg=/NS). Nothing here runs outside a
-// browser.
+// files, the touch keys, the words for a screen reader, the address that
+// follows the reader, the help, the end with its "start again", the
+// magazine's parameters from the address (?arg=/NS). Nothing here runs
+// outside a browser.
 (function() {
   if (typeof document === 'undefined') return;
   var $ = function(id) { return document.getElementById(id); };
   var problems = [];
+  var count = window.glimmoxCount || function() {};
+  count('glimmox.js', 0, true);
   Module['arguments'] = new URLSearchParams(location.search).getAll('arg');
+  // An address with keys after its # (a link to a screen): they are typed
+  // ahead on the virtual clock, then the reader goes on from there.
+  var link = location.hash.length > 1 ? decodeURIComponent(location.hash.slice(1)) : '';
+  if (link) {
+    Module['arguments'].push('--keys=' + link, '--clock=virtual');
+    Module['glimmoxCatchUp'] = true;
+  }
   // The module the page began compiling (index.html); without it, or if
   // that failed, the loader's own way.
   var compiled = window.glimmoxWasm;
@@ -30,28 +40,21 @@
   // not come stays missing, as on a disk without it.
   var arriving = Module['glimmoxArriving'] = {};
   Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    count('glimmox.wasm', 0, true);
     var started = new Promise(function(resolve) { setTimeout(resolve); });
-    (window.glimmoxDataFiles || []).forEach(function(name) {
-      arriving[name] = started.then(function() { return fetch(name); })
-        .then(function(r) { return r.ok ? readCounting(r) : null; })
+    var all = (window.glimmoxDataFiles || []).map(function(name) {
+      return arriving[name] = started.then(function() { return fetch(name); })
+        .then(function(r) { return r.ok ? read(name, r) : null; })
         .catch(function() { return null; })
         .then(function(bytes) {
           if (bytes) Module['FS'].writeFile('/' + name, bytes);
           delete arriving[name];
-          showLoading();
+          count(name, 0, true);
         });
     });
-    showLoading();
+    Promise.all(all).then(keepForOffline);
   });
-  // A small bar beside the controls while the data files come in.
-  var loading = {expected: 0, got: 0};
-  function showLoading() {
-    var pending = Object.keys(arriving).length > 0;
-    $('loading').hidden = !pending;
-    $('loaded').value = loading.expected ? Math.min(1, loading.got / loading.expected) : 0;
-  }
-  function readCounting(response) {
-    loading.expected += Number(response.headers.get('Content-Length')) || 0;
+  function read(name, response) {
     if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function(b) { return new Uint8Array(b); });
     var reader = response.body.getReader(), parts = [], size = 0;
     return reader.read().then(function step(chunk) {
@@ -62,15 +65,37 @@
       }
       parts.push(chunk.value);
       size += chunk.value.length;
-      loading.got += chunk.value.length;
-      showLoading();
+      count(name, size, false);
       return reader.read().then(step);
     });
+  }
+  // Once everything is in, the service worker keeps the site for a visit
+  // without the network (it fetches nothing the page still waits for).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function() {});
   }
   Module['printErr'] = function(text) {
     problems.push(text);
     console.warn(text);
   };
+
+  // The keys the magazine reads, for a touch screen: each types its key as
+  // the keyboard would.
+  var TOUCH_KEYS = [['y', 'KeyY', 'y'], ['n', 'KeyN', 'n'], ['Up', 'ArrowUp', 'ArrowUp'],
+    ['Down', 'ArrowDown', 'ArrowDown'], ['PgUp', 'PageUp', 'PageUp'], ['PgDn', 'PageDown', 'PageDown'],
+    ['Home', 'Home', 'Home'], ['End', 'End', 'End'], ['Enter', 'Enter', 'Enter'], ['Esc', 'Escape', 'Escape']];
+  function makeTouchKeys() {
+    if (document.documentElement.className.indexOf('touch') < 0) return;
+    TOUCH_KEYS.forEach(function(k) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = k[0];
+      button.onclick = function() { if (Module['glimmoxWeb']) Module['glimmoxWeb'].press(k[1], k[2]); };
+      $('keys').appendChild(button);
+    });
+    $('keys').hidden = false;
+  }
 
   // The picture's size is the style sheet's (index.html): reading the
   // window's size here would lay the page out before the first frame.
@@ -84,9 +109,27 @@
   Module['onOpen'] = function() {
     setTimeout(function() {
       $('controls').hidden = false;
+      makeTouchKeys();
       $('screen').focus();
     });
   };
+  // Each announcement is a line added to the live region (a quick run of
+  // scrolls is read in full); the oldest go.
+  Module['onWords'] = function(label, said) {
+    $('screen').setAttribute('aria-label', label || 'glimmox');
+    if (!said) return;
+    var line = document.createElement('p');
+    line.textContent = said;
+    $('said').appendChild(line);
+    while ($('said').childNodes.length > 4) $('said').removeChild($('said').firstChild);
+  };
+  // The address names the keys typed so far; no history entry per key.
+  Module['onLink'] = function(keys) {
+    var here = location.pathname + location.search;
+    var encoded = encodeURIComponent(keys).replace(/%2C/g, ',').replace(/%2B/g, '+');
+    history.replaceState(history.state, '', keys ? here + '#' + encoded : here);
+  };
+  Module['onCaughtUp'] = function() { Module['glimmoxCaughtUp'] = true; };
   Module['onHelp'] = function(text) {
     $('help').hidden = text === null;
     if (text !== null) $('help').textContent = text;
@@ -96,12 +139,17 @@
     if (text !== null) $('notice').textContent = text;
   };
   Module['onEnd'] = function(text) {
+    $('help').hidden = true;
     $('again').hidden = false;
     $('ending').hidden = problems.length === 0;
     $('ending').textContent = problems.join('\n') + '\n\n' + text;
+    $('screen').setAttribute('aria-label', 'the end of the magazine');
     $('again').focus();
   };
   $('full').onclick = function() { if (Module['glimmoxWeb']) Module['glimmoxWeb'].toggleFullscreen(); };
-  $('again').onclick = function() { location.reload(); };
+  $('again').onclick = function() {
+    history.replaceState(history.state, '', location.pathname + location.search);
+    location.reload();
+  };
   window.glimmox = Module;
 })();

@@ -1,6 +1,7 @@
 #include "export/article_html.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "export/html_page.h"
@@ -42,17 +43,16 @@ bool IsGraphic(char32_t c) {
     return c >= 0x2500 && c <= 0x25FF;  // box drawing, blocks, shades, shapes
 }
 
-// Drawn rather than written: starts with a graphic, has two in a row, or
-// more than a fifth of it is graphics.
+// Drawn rather than written: starts with a graphic, or more than a fifth
+// of it is graphics (a shade ramp inside a sentence is still text).
 bool IsDrawn(const std::string& line) {
     const std::u32string text = CodePoints(line.substr(Indent(line)));
     std::size_t graphics = 0, visible = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsGraphic(text[i]) && (i == 0 || (i + 1 < text.size() && IsGraphic(text[i + 1])))) return true;
-        graphics += IsGraphic(text[i]);
-        visible += text[i] != U' ';
+    for (char32_t c : text) {
+        graphics += IsGraphic(c);
+        visible += c != U' ';
     }
-    return graphics * 5 > visible;
+    return (!text.empty() && IsGraphic(text[0])) || graphics * 5 > visible;
 }
 
 // Lined up in columns: three spaces, two that do not follow a sentence's
@@ -65,19 +65,37 @@ bool HasColumns(const std::string& line) {
     return false;
 }
 
+// "─────", "=====": a line that underlines the one above.
+bool IsUnderline(const std::string& line) {
+    const std::u32string text = CodePoints(line.substr(Indent(line)));
+    for (char32_t c : text)
+        if (c != U'\u2500' && c != U'\u2550' && c != U'-' && c != U'=') return false;
+    return text.size() >= 3;
+}
+
 bool Plain(const std::string& line) {
     return !HasColumns(line) && !IsDrawn(line);
 }
 
-// "- ", "* ", "1. ", "2) ": the width of the marker and its blank, or 0.
-std::size_t MarkerWidth(const std::string& text) {
-    if (text.rfind("- ", 0) == 0 || text.rfind("* ", 0) == 0) return 2;
+struct Marker {
+    std::size_t bytes = 0, columns = 0;  // with its blank; 0 when none
+};
+
+// "- ", "* ", "■ ", "1. ", "2) ", or a speaker's "name: ".
+Marker MarkerOf(const std::string& text) {
+    for (const char* bullet : {"- ", "* ", "\u25A0 "})
+        if (text.rfind(bullet, 0) == 0) return {std::string(bullet).size(), 2};
     std::size_t digits = 0;
     while (digits < text.size() && digits < 3 && text[digits] >= '0' && text[digits] <= '9') ++digits;
     if (digits && text.size() > digits + 1 && (text[digits] == '.' || text[digits] == ')') &&
         text[digits + 1] == ' ')
-        return digits + 2;
-    return 0;
+        return {digits + 2, digits + 2};
+    std::size_t name = 0;
+    while (name < text.size() && name < 12 &&
+           (std::islower(static_cast<unsigned char>(text[name])) || text[name] == '.'))
+        ++name;
+    if (name && text.compare(name, 2, ": ") == 0) return {name + 2, name + 2};
+    return {};
 }
 
 std::string Joined(const Block& block, std::size_t from, std::size_t to) {
@@ -100,13 +118,13 @@ bool ListHtml(const Block& block, std::string& html) {
     std::string out;
     std::size_t start = 0, width = 0;
     for (std::size_t k = 0; k <= block.size(); ++k) {
-        const std::size_t marker =
-            k < block.size() && Indent(block[k]) == indent ? MarkerWidth(block[k].substr(indent)) : 0;
-        if (k < block.size() && !Plain(block[k])) return false;
-        if (k == block.size() || marker) {
+        const Marker marker =
+            k < block.size() && Indent(block[k]) == indent ? MarkerOf(block[k].substr(indent)) : Marker{};
+        if (k < block.size() && !Plain(block[k].substr(indent + marker.bytes))) return false;
+        if (k == block.size() || marker.bytes) {
             if (k > 0) out += "<p class=\"item\">" + Joined(block, start, k) + "</p>\n";
             start = k;
-            width = marker;
+            width = marker.columns;
             continue;
         }
         if (k == 0 || Indent(block[k]) != indent + width) return false;
@@ -144,6 +162,15 @@ std::string ArticleBodyHtml(const std::vector<std::string>& lines) {
             blocks.emplace_back();
     }
     if (blocks.back().empty()) blocks.pop_back();
+    // A heading and its underline stand apart from the text that follows.
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        for (std::size_t k = 1; k + 1 < blocks[b].size(); ++k)
+            if (IsUnderline(blocks[b][k])) {
+                blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(b) + 1,
+                              Block(blocks[b].begin() + static_cast<std::ptrdiff_t>(k) + 1, blocks[b].end()));
+                blocks[b].resize(k + 1);
+                break;
+            }
     const std::size_t indent = TextIndent(lines);
     std::string html;
     Block kept;  // the lines of the block that scrolls, so far

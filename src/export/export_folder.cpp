@@ -51,10 +51,10 @@ std::string ManifestMismatch(const std::string& dir, std::vector<std::string>& p
         return std::string("its ") + MANIFEST_NAME + " was not written by glimmox";
     for (const ManifestEntry& entry : entries) {
         const std::string path = dir + "/" + entry.path;
-        std::string bytes;
+        std::string sha256;
         if (lstat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return entry.path + " is missing";
-        if (static_cast<std::size_t>(s.st_size) != entry.size || !pc::ReadFileWhole(path, bytes) ||
-            Sha256Hex(bytes) != entry.sha256)
+        if (static_cast<std::size_t>(s.st_size) != entry.size || !Sha256OfFile(path, sha256) ||
+            sha256 != entry.sha256)
             return entry.path + " has changed since";
         paths.push_back(entry.path);
     }

@@ -3,14 +3,14 @@
 #include <nettle/sha2.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 
 namespace exports {
 
-std::string Sha256Hex(const std::string& bytes) {
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+namespace {
+
+std::string HexDigest(sha256_ctx& context) {
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_digest(&context, sizeof digest, digest);
     static const char HEX[] = "0123456789abcdef";
@@ -21,8 +21,6 @@ std::string Sha256Hex(const std::string& bytes) {
     }
     return out;
 }
-
-namespace {
 
 const char* const HEADING = "# glimmox issue #1: size in bytes, SHA-256 and path of every file";
 
@@ -55,6 +53,27 @@ bool ParseEntry(const std::string& line, ManifestEntry& entry) {
 }
 
 }  // namespace
+
+std::string Sha256Hex(const std::string& bytes) {
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+    return HexDigest(context);
+}
+
+bool Sha256OfFile(const std::string& path, std::string& hex) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    sha256_ctx context;
+    sha256_init(&context);
+    uint8_t chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        sha256_update(&context, n, chunk);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    hex = HexDigest(context);
+    return read;
+}
 
 bool ParseManifest(const std::string& text, std::vector<ManifestEntry>& entries) {
     entries.clear();

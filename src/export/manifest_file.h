@@ -23,6 +23,8 @@ struct ManifestEntry {
 
 // Lower-case hexadecimal.
 std::string Sha256Hex(const std::string& bytes);
+// The same for a file, read a piece at a time; false when it cannot be read.
+bool Sha256OfFile(const std::string& path, std::string& hex);
 
 // A heading line, then "SIZE  SHA256  PATH" a file, in the order given.
 std::string ManifestFile(const std::vector<ExportedFile>& files);

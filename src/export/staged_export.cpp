@@ -109,14 +109,16 @@ bool Do(const Staging& s, const std::string& line) {
     return step.kind != "file" || std::rename(step.staged.c_str(), step.placed.c_str()) == 0;
 }
 
-// Safe for a step never taken, or taken halfway.
+// Safe for a step never taken, taken halfway, or undone already (an
+// undo cut short by SIGKILL runs again from the start): the new file goes
+// back where it was staged, so a second pass finds nothing to move.
 void Undo(const Staging& s, const std::string& line) {
     const Step step = Parse(s, line);
     if (step.kind == "folder") {
         rmdir(step.placed.c_str());  // only when empty again
         return;
     }
-    if (step.kind == "file" && !Exists(step.staged)) unlink(step.placed.c_str());
+    if (step.kind == "file" && !Exists(step.staged)) std::rename(step.placed.c_str(), step.staged.c_str());
     if (Exists(step.kept)) std::rename(step.kept.c_str(), step.placed.c_str());
 }
 
@@ -181,9 +183,17 @@ bool CommitStaged(Staging& staging, const std::vector<ExportedFile>& files,
         AbandonStaging(staging);
         return false;
     }
-    // Done: what was set aside goes, and the folders only retired files held.
+    // Done. The journal goes first, so that an export killed while the rest
+    // is removed leaves nothing the next one would take back.
+    if (unlink((staging.path + "/" + JOURNAL).c_str()) != 0 && errno != ENOENT) {
+        error = "cannot write into " + staging.dir + ": " + Reason(errno);
+        AbandonStaging(staging);
+        return false;
+    }
+    SyncFolder(staging.path);
     staging.journal.clear();
-    AbandonStaging(staging);
+    AbandonStaging(staging);  // what was set aside goes
+    // So do the folders that only retired files held.
     for (const std::string& path : retire)
         for (fs::path p = fs::path(path).parent_path(); !p.empty(); p = p.parent_path())
             rmdir((staging.dir + "/" + p.string()).c_str());

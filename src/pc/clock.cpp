@@ -42,4 +42,12 @@ void ResyncClock(Clock& clock) {
     clock.deadlineNs = SteadyNowNs();
 }
 
+void HandOverToRealClock(Clock& clock) {
+    if (!clock.isVirtual) return;
+    const int64_t now = SteadyNowNs();
+    clock.isVirtual = false;
+    clock.startNs = now - clock.virtualNs;
+    clock.deadlineNs = now;
+}
+
 }  // namespace pc

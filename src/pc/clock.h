@@ -29,4 +29,8 @@ int64_t NextDeadlineNs(Clock& clock, uint16_t ms);
 // After a wait for a key: pace the next waits from now.
 void ResyncClock(Clock& clock);
 
+// A virtual clock becomes the real one from now on, going on from the time
+// it had reached (keys typed ahead on the virtual clock, then a reader).
+void HandOverToRealClock(Clock& clock);
+
 }  // namespace pc

@@ -24,8 +24,10 @@ const HostKey HOST_KEYS[] = {
     {HostAction::MUTE, KeyId::F9, 0, MOD_NONE, ON_ALL, "F9", "music on/off"},
     {HostAction::FULL_SCREEN, KeyId::F11, 0, MOD_NONE, WINDOWED, "F11", "full screen on/off"},
     {HostAction::FULL_SCREEN, KeyId::ENTER, 0, MOD_ALT, WINDOWED, "Alt+Enter", "full screen on/off"},
-    {HostAction::SCREENSHOT, KeyId::F12, 0, MOD_NONE, WINDOWED, "F12",
+    {HostAction::SCREENSHOT, KeyId::F12, 0, MOD_NONE, ON_WINDOW, "F12",
      "screenshot (glimmox-NNN.png in the current directory)"},
+    {HostAction::SCREENSHOT, KeyId::F12, 0, MOD_NONE, ON_WEB, "F12",
+     "screenshot (downloads glimmox-NNN.png)"},
     {HostAction::COPY_TEXT, KeyId::INS, 0, MOD_CTRL, WINDOWED, "Ctrl+Insert", "copy the screen's text"},
     // A page's Ctrl+C copies, as everywhere else on the web; Ctrl+Break breaks there.
     {HostAction::COPY_TEXT, KeyId::COUNT, 'c', MOD_CTRL, ON_WEB, "Ctrl+C", "copy the screen's text"},
@@ -53,6 +55,9 @@ std::string HostKeysHelp() {
         out += line + "\n";
     }
     out += "  Ctrl+C, Ctrl+Break\n                end the magazine at once (so does closing the window)\n";
+    out +=
+        "In the browser edition Ctrl+C copies the screen's text as on any page, F12\n"
+        "downloads the screenshot, and Ctrl+Break alone ends the magazine.\n";
     return out;
 }
 

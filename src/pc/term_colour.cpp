@@ -68,6 +68,18 @@ ColourDepth ChooseColourDepth(const std::string& option, const char* colorterm, 
     return ColourDepth::PALETTE_16;
 }
 
+const char* ColourDepthName(ColourDepth depth) {
+    switch (depth) {
+    case ColourDepth::TRUE_COLOUR:
+        return "24bit";
+    case ColourDepth::PALETTE_256:
+        return "256";
+    case ColourDepth::PALETTE_16:
+        return "16";
+    }
+    return "";
+}
+
 int Nearest256(uint32_t rgb) {
     const int r = NearestCubeLevel(Red(rgb)), g = NearestCubeLevel(Green(rgb)),
               b = NearestCubeLevel(Blue(rgb));
@@ -113,13 +125,18 @@ uint32_t TerminalColour(uint32_t rgb, const TermColours& colours) {
 std::array<uint32_t, 2> SideBySideColours(uint32_t first, uint32_t second, const TermColours& colours) {
     std::array<uint32_t, 2> codes = {TerminalColour(first, colours), TerminalColour(second, colours)};
     const AnsiPalette& p = colours.palette;
+    const auto legible = [&](uint32_t i, uint32_t j) {
+        return ContrastRatio(p[i], p[j]) >= LEGIBLE_CONTRAST &&
+               (colours.paletteTold ||
+                ContrastRatio(XTERM_ANSI_PALETTE[i], XTERM_ANSI_PALETTE[j]) >= LEGIBLE_CONTRAST);
+    };
     if (colours.depth != ColourDepth::PALETTE_16 || ContrastRatio(first, second) < LEGIBLE_CONTRAST ||
-        ContrastRatio(p[codes[0]], p[codes[1]]) >= LEGIBLE_CONTRAST)
+        legible(codes[0], codes[1]))
         return codes;
     long best = -1;
     for (uint32_t i = 0; i < 16; ++i)
         for (uint32_t j = 0; j < 16; ++j) {
-            if (ContrastRatio(p[i], p[j]) < LEGIBLE_CONTRAST) continue;
+            if (!legible(i, j)) continue;
             const long distance = Distance(first, p[i]) + Distance(second, p[j]);
             if (best < 0 || distance < best) {
                 best = distance;

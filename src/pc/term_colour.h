@@ -22,11 +22,21 @@ inline constexpr AnsiPalette VGA_ANSI_PALETTE = {
     0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
 };
 
+// xterm's own: the most common of the palettes whose 7 is a light grey
+// (E5E5E5) rather than the VGA's AAAAAA.
+inline constexpr AnsiPalette XTERM_ANSI_PALETTE = {
+    0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+    0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
 // How colours reach a terminal: its depth and, for 16 colours, what it
-// shows for each.
+// shows for each. Where the terminal did not tell (paletteTold false) the
+// palette is the VGA's, and a pair shown side by side must read in xterm's
+// too.
 struct TermColours {
     ColourDepth depth = ColourDepth::PALETTE_16;
     AnsiPalette palette = VGA_ANSI_PALETTE;
+    bool paletteTold = false;
 };
 
 // Two colours shown side by side must differ by at least this contrast
@@ -36,6 +46,9 @@ constexpr double LEGIBLE_CONTRAST = 2.0;
 // The --colors value when given ("24bit", "256", "16"), else what the
 // terminal says: COLORTERM truecolor or 24bit, a TERM naming 256 colours.
 ColourDepth ChooseColourDepth(const std::string& option, const char* colorterm, const char* term);
+
+// The depth as --colors spells it.
+const char* ColourDepthName(ColourDepth depth);
 
 // A colour as the terminal will be told it: 0xRRGGBB for 24-bit, else the
 // palette index. Equal codes look equal, so only a changed code is sent.

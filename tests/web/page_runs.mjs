@@ -16,6 +16,8 @@ const ENDED = '!document.getElementById("again").hidden';
 async function open(t, query = '', source = '') {
   const added = source ? await t.browser.send('Page.addScriptToEvaluateOnNewDocument', { source }) : null;
   try {
+    // An address that differs only after its # would not load a new page.
+    if (query.startsWith('#')) await t.browser.send('Page.navigate', { url: 'about:blank' });
     await t.browser.send('Page.navigate', { url: `${t.url}index.html${query}` });
     await t.browser.waitFor(t.settled, 20000, 'the music question');
   } finally {
@@ -72,12 +74,17 @@ function firstSound(data, frameBytes, silence) {
   return -1;
 }
 
-export async function checkAudio(t, seconds) {
+// The card's first seconds of music against the native recording: after a
+// y typed, or after a link made with y (hash) once the first key (after)
+// lets the sound start: from the module's beginning, nothing mixed before.
+export async function checkAudio(t, seconds, hash = '', after = '') {
   const tap = `window.Module = { audioTap: function(bytes) {
     var t = window.glimmoxTap || (window.glimmoxTap = { chunks: [], bytes: 0 });
     if (t.bytes < ${seconds + 3} * 44100 * 4) { t.chunks.push(bytes.slice()); t.bytes += bytes.length; } } };`;
-  await open(t, '', tap);
-  await pressKey(t.browser, 'y');
+  await open(t, hash, tap);
+  const before = hash ? await t.browser.evaluate('JSON.stringify([window.glimmoxTap ? glimmoxTap.bytes : 0, ' +
+    'glimmox.glimmoxAudio ? glimmox.glimmoxAudio().state : "no card"])') : '';
+  await pressKey(t.browser, hash ? after : 'y');
   await t.browser.waitFor(`window.glimmoxTap && glimmoxTap.bytes >= ${seconds + 3} * 44100 * 4`, 20000,
     `${seconds + 3} s of the card's mix`);
   const got = await t.browser.evaluate(`(() => { const a = glimmox.glimmoxAudio(); let s = '';
@@ -100,7 +107,8 @@ export async function checkAudio(t, seconds) {
     for (let i = 0; i < length; i += frameBytes)
       if (page.compare(data, b + i, b + i + frameBytes, a + i, a + i + frameBytes) !== 0) differ++;
   }
-  t.check(differ === 0, `the card's first ${seconds} s of music at ${got.rate} Hz against the native --audio ` +
+  const link = hash ? `a link to ${hash} (before ${after}: [bytes mixed, card] ${before}): ` : '';
+  t.check(differ === 0 && (!hash || before === '[0,"suspended"]'), `${link}the card's first ${seconds} s of music at ${got.rate} Hz against the native --audio ` +
     `recording (${format.rate} Hz, ${format.channels} channels, ${format.bits} bits): ` +
     (differ < 0 ? `not comparable (music from byte ${a} in the page, ${b} natively)` : `${differ} sample frames differ`));
 }
@@ -117,10 +125,10 @@ export async function checkLateData(t, keys) {
   await t.browser.waitFor('glimmox.glimmoxWeb.awaiting === "GLIMMOX1.DAT"', 30000, 'the wait for the article file');
   await new Promise((r) => setTimeout(r, 200));
   const stillWaiting = await t.browser.evaluate('glimmox.glimmoxWeb.awaiting === "GLIMMOX1.DAT"');
-  const barWhileWaiting = await t.browser.evaluate('!document.getElementById("loading").hidden');
+  const barWhileWaiting = await t.browser.evaluate('!document.getElementById("loaded").hidden');
   await t.browser.evaluate('releaseArticles()');
   await t.browser.waitFor(t.settled, 30000, 'the article');
-  const barAfter = await t.browser.evaluate('!document.getElementById("loading").hidden');
+  const barAfter = await t.browser.evaluate('!document.getElementById("loaded").hidden');
   const frame = await t.frameOf(t.browser);
   const path = join(t.work, 'late-data.png');
   const run = runNative(t.native, [`--keys=${keys}`, `--screenshot=${path}`]);

@@ -17,7 +17,10 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { CHROMIUM, launch, pressKey } from './cdp.mjs';
 import { checkAudio, checkErrorEnding, checkHostKeys, checkLateData, checkTrace } from './page_runs.mjs';
+import { checkKeyboard, checkLink, checkOffline, checkTouch, checkWords } from './page_reader.mjs';
 import { readPng, writePng } from './png.mjs';
+import { SETTLED, differingPixels, expand, frameOf, nativeScreenshot as screenshotOf, nativeText as textOf, serve }
+  from './support.mjs';
 
 // Key sequences after the music question; the frame compared is the one
 // shown once the magazine waits for the next key.
@@ -39,73 +42,13 @@ for (const [path, what] of [[join(site, 'glimmox.js'), 'the web edition is not b
     process.exit(77);
   }
 
-const expand = (keys) => keys.split(',').flatMap((k) => {
-  const [name, count] = k.split('*');
-  return Array(Number(count || 1)).fill(name);
-});
-
-function freePort() {
-  return new Promise((resolve) => {
-    const probe = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-async function serve(directory) {
-  const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port), '--directory', directory],
-    { stdio: 'ignore' });
-  const url = `http://127.0.0.1:${port}/`;
-  for (let i = 0; i < 100; i++) {
-    try {
-      if ((await fetch(url)).ok) return { url, server };
-    } catch { /* not up yet */ }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  server.kill();
-  throw new Error('the static server did not answer');
-}
-
-// The magazine waits for a key with nothing queued and its frame drawn,
-// in the phase a --screenshot shows (cursor and blinking characters on).
-const SETTLED = `(() => { const w = window.glimmox && glimmox.glimmoxWeb, f = w && w.frame;
-  return !!(w && w.sleeping && w.sleeping.untilKey && !w.sleeping.wantFrame && !w.drawPending &&
-    !w.events.length && f && w.cursorOn && f.blinkOn); })()`;
-
-// The frame with the cursor shown (the page blinks it between polls).
-async function frameOf(browser) {
-  for (let tries = 0; ; tries++) {
-    const got = await browser.evaluate(`(() => { const f = glimmox.glimmoxFrame(); let s = '';
-      if (!f.cursorOn && ${tries} < 50) return null;
-      for (let i = 0; i < f.rgba.length; i += 32768) s += String.fromCharCode.apply(null, f.rgba.subarray(i, i + 32768));
-      return { width: f.width, height: f.height, rgba: btoa(s) }; })()`);
-    if (got) return { width: got.width, height: got.height, rgba: Buffer.from(got.rgba, 'base64') };
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
-
-function nativeScreenshot(keys, work) {
-  const path = join(work, `native-${keys.replace(/[^a-z0-9]/gi, '_')}.png`);
-  const run = spawnSync(native, ['--display=headless', `--keys=${keys}`, `--screenshot=${path}`], { encoding: 'utf8' });
-  if (run.status !== 0) throw new Error(`native run with --keys=${keys}: status ${run.status} ${run.stderr}`);
-  return readPng(readFileSync(path));
-}
-
-function differingPixels(a, b) {
-  if (a.width !== b.width || a.height !== b.height) return a.width * a.height || 1;
-  let count = 0;
-  for (let i = 0; i < a.rgba.length; i += 4)
-    if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2]) count++;
-  return count;
-}
-
 // A fresh page, up to the music question; console errors are collected.
 async function openPage(browser, url) {
   await browser.send('Page.navigate', { url: url + 'index.html' });
   await browser.waitFor(SETTLED, 20000, 'the music question');
 }
+
+const nativeScreenshot = (keys, work) => screenshotOf(native, keys, work);
 
 const checks = [];
 const check = (ok, what) => {
@@ -159,12 +102,19 @@ try {
       check(closingDiff === 0, `Esc at the main menu: the closing screen (${closingDiff} pixels differ) and "start again"`);
     }
   }
-  const t = { browser, url, native, work, check, expand, settled: SETTLED, frameOf, differingPixels, readPng };
+  const t = { browser, url, native, work, check, expand, settled: SETTLED, frameOf, differingPixels, readPng,
+    nativeScreenshot: (keys) => nativeScreenshot(keys, work), nativeText: (keys) => textOf(native, keys, work) };
   await checkTrace(t, 'n,Down,Enter,Enter,End,Esc,Esc,Esc');
   await checkAudio(t, 2);
+  await checkAudio(t, 2, '#y', 'Down');
   await checkLateData(t, 'n,Enter,Enter');
   await checkErrorEnding(t, 'n,Enter,Enter');
   await checkHostKeys(t);
+  await checkTouch(t);
+  await checkWords(t);
+  await checkLink(t);
+  await checkKeyboard(t);
+  await checkOffline(t, () => new Promise((resolve) => { server.once('exit', resolve); server.kill(); }));
   check(errors.length === 0, `no console error${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (e) {
   check(false, e.message);

@@ -224,8 +224,9 @@ Step ParseSs3(std::string_view in) {
 }
 
 // ESC P (a device control string) or ESC ] (an operating system command),
-// ended by ST (ESC \) or, the form of the older terminals, BEL. Another
-// escape sequence, CAN or SUB cut it short: it is dropped.
+// ended by ST (ESC \) or, the form of the older terminals, BEL; CAN or SUB
+// cancel it. rxvt-unicode ends its replies with a lone ESC, which the next
+// reply's ESC follows; any other escape sequence ends it where it starts.
 Step ParseString(std::string_view in) {
     for (std::size_t at = 2; at < in.size() && at < LONGEST_HELD_BYTES; ++at) {
         const char c = in[at];
@@ -233,7 +234,8 @@ Step ParseString(std::string_view in) {
         if (c == 0x18 || c == 0x1A) return Done(at + 1);
         if (c != ESC) continue;
         if (at + 1 >= in.size()) return NeedMore();
-        return in[at + 1] == '\\' ? Reply(in.substr(0, at + 2)) : Done(at);
+        if (in[at + 1] == '\\') return Reply(in.substr(0, at + 2));
+        return Reply(in.substr(0, in[at + 1] == ESC ? at + 1 : at));
     }
     return in.size() >= LONGEST_HELD_BYTES ? Done(LONGEST_HELD_BYTES) : NeedMore();
 }

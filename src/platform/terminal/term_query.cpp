@@ -60,7 +60,7 @@ std::string_view Body(std::string_view reply) {
     reply.remove_prefix(2);
     if (reply.ends_with(ST))
         reply.remove_suffix(2);
-    else if (reply.ends_with('\a'))
+    else if (reply.ends_with('\a') || reply.ends_with('\x1B'))  // BEL, rxvt-unicode's lone ESC
         reply.remove_suffix(1);
     return reply;
 }
@@ -158,6 +158,10 @@ TermColours ChooseTermColours(const TermAnswers& answers, const std::string& opt
     TermColours colours;
     for (std::size_t i = 0; i < colours.palette.size(); ++i)
         if (answers.palette[i]) colours.palette[i] = *answers.palette[i];
+    // The Linux console tells nothing, but its palette is the VGA's.
+    colours.paletteTold = std::any_of(answers.palette.begin(), answers.palette.end(),
+                                      [](const auto& colour) { return colour.has_value(); }) ||
+                          (term && std::string_view(term) == "linux");
     const bool directKnown = answers.directSgr || answers.rgb;
     if (!option.empty() || (!directKnown && !answers.colours)) {
         colours.depth = ChooseColourDepth(option, colorterm, term);

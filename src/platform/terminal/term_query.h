@@ -37,7 +37,8 @@ struct TermAnswers {
 void TakeReply(TermAnswers& answers, std::string_view reply);
 
 // The colours to send: --colors first, then the terminal's answers, then
-// COLORTERM and TERM as hints; the palette where the terminal told all 16.
+// COLORTERM and TERM as hints; the palette as far as the terminal told it
+// (the VGA's for the rest, and for the Linux console, which tells nothing).
 pc::TermColours ChooseTermColours(const TermAnswers& answers, const std::string& option,
                                   const char* colorterm, const char* term);
 

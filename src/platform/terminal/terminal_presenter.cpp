@@ -40,6 +40,8 @@ struct TerminalState {
     TermColours colours;
     InputDecoder decoder;
     std::vector<TermEvent> typed;  // keys that came with the terminal's answers
+    TermAnswers answers;
+    bool answersLate = false;  // the wait ended before the sentinel: still listening
     TermScreen shown;
     TermCells want{};
     std::array<uint8_t, FONT_BYTES> font{};
@@ -185,13 +187,51 @@ HostActions Actions(TerminalState& s) {
     return actions;
 }
 
+bool SignalPending() {
+    return PendingSignal() != 0;
+}
+
+// The colours from what the terminal said so far, noted in the trace.
+TermColours ChosenColours(Machine& m, const TerminalState& s, bool asked) {
+    const TermColours colours =
+        ChooseTermColours(s.answers, m.options.colors, std::getenv("COLORTERM"), std::getenv("TERM"));
+    TraceLine(m.trace, ClockMs(m.clock),
+              (asked ? DescribeAnswers(s.answers) + "; " : std::string()) + "colours " +
+                  ColourDepthName(colours.depth));
+    return colours;
+}
+
+void AskForColours(Machine& m, TerminalState& s) {
+    const bool ask = m.options.colors != "24bit" && m.options.colors != "256";
+    if (ask) s.answers = AskTerminal(s.decoder, s.typed, SignalPending);
+    // A terminal slow to answer (one still starting up) is heard out later.
+    s.answersLate = ask && !s.answers.attributes;
+    s.colours = ChosenColours(m, s, ask);
+}
+
+// A reply after the wait, while the sentinel has not come; when it comes,
+// the colours are chosen again and the picture drawn anew in them.
+void TakeLateReply(TerminalState& s, const std::string& reply) {
+    if (!s.answersLate) return;
+    TakeReply(s.answers, reply);
+    if (!s.answers.attributes) return;
+    s.answersLate = false;
+    s.colours = ChosenColours(TheMachine(), s, true);
+    s.shown.valid = false;
+    s.dirty = true;
+}
+
 // Keys and wheel notches: those typed while the terminal answered, then
-// what came since. A reply that comes after the wait is dropped.
+// what came since; a late reply is taken apart.
 std::vector<TermEvent> NewEvents(TerminalState& s, int64_t now) {
     std::vector<TermEvent> events = std::move(s.typed);
     s.typed.clear();
-    for (TermEvent& event : DecodeInput(s.decoder, TtyRead(), now))
-        if (event.kind != TermEvent::Kind::REPLY) events.push_back(std::move(event));
+    for (TermEvent& event : DecodeInput(s.decoder, TtyRead(), now)) {
+        if (event.kind == TermEvent::Kind::REPLY)
+            TakeLateReply(s, event.reply);
+        else
+            events.push_back(std::move(event));
+    }
     return events;
 }
 
@@ -206,22 +246,8 @@ void TakeInput(TerminalState& s, int64_t now) {
     }
 }
 
-bool SignalPending() {
-    return PendingSignal() != 0;
-}
-
 // The terminal is asked unless --colors leaves nothing to learn (16 colours
 // still take its palette).
-TermColours AskForColours(Machine& m, TerminalState& s) {
-    const std::string& option = m.options.colors;
-    TermAnswers answers;
-    if (option != "24bit" && option != "256") {
-        answers = AskTerminal(s.decoder, s.typed, SignalPending);
-        TraceLine(m.trace, ClockMs(m.clock), DescribeAnswers(answers));
-    }
-    return ChooseTermColours(answers, option, std::getenv("COLORTERM"), std::getenv("TERM"));
-}
-
 // A Wayland session without Xwayland: the automatic choice came here
 // because the window had no X display; say so after the run.
 void NoteNoXwayland(Machine& m) {
@@ -238,7 +264,7 @@ bool Open(Machine& m, std::string& error) {
     TerminalState& s = state;
     s = TerminalState{};
     if (!OpenTty(error)) return false;
-    s.colours = AskForColours(m, s);
+    AskForColours(m, s);
     NoteNoXwayland(m);
     s.originNs = SteadyNowNs();
     s.shownVersion = m.videoVersion;

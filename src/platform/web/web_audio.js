@@ -101,7 +101,11 @@ mergeInto(LibraryManager.library, {
         });
       else
         WebAudio.startScriptProcessor(context, frames);
-      if (context.state === 'suspended') context.resume();
+      // Before the reader's first tap or key (a link's keys typed ahead) the
+      // sound waits for one: the module then starts from its beginning.
+      var active = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+      if (!active) context.suspend();
+      else if (context.state === 'suspended') context.resume();
       Module['glimmoxAudio'] = function() {
         return {rate: context.sampleRate, state: context.state, played: WebAudio.played, loud: WebAudio.loud,
                 channels: channels, eightBit: !!eightBit,

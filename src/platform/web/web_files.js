@@ -266,6 +266,18 @@ mergeInto(LibraryManager.library, {
       return Files.writeStat(buf, Files.status(name, null, !(flags & {{{ cDefine('AT_SYMLINK_NOFOLLOW') }}})));
     } catch (e) { return Files.fail(e); }
   },
+  // Whether a report's path can be written, asked before the run: the
+  // machine's answer under node; in a browser whatever is there may be.
+  __syscall_faccessat__deps: ['$Files'],
+  __syscall_faccessat: function(dirfd, path, amode, flags) {
+    var name = UTF8ToString(path);
+    if (dirfd !== {{{ cDefine('AT_FDCWD') }}} && name[0] !== '/') return -{{{ cDefine('ENOSYS') }}};
+    try {
+      if (Files.host) Files.host.accessSync(name, amode);
+      else Files.status(name, null, true);
+      return 0;
+    } catch (e) { return Files.fail(e); }
+  },
   __syscall_dup__deps: ['$Files'],
   __syscall_dup: function(fd) {
     try { return Files.newFd(Object.assign({}, Files.entry(fd))); } catch (e) { return Files.fail(e); }
@@ -343,18 +355,6 @@ mergeInto(LibraryManager.library, {
     try {
       var e = Files.entry(fd);
       if (e.hostFd !== undefined) Files.host.fchmodSync(e.hostFd, mode);
-      return 0;
-    } catch (e) { return Files.fail(e); }
-  },
-  // The memory's files belong to whoever runs the page: every one that
-  // exists may be read and written.
-  __syscall_faccessat__deps: ['$Files'],
-  __syscall_faccessat: function(dirfd, path, amode, flags) {
-    var name = UTF8ToString(path);
-    if (dirfd !== {{{ cDefine('AT_FDCWD') }}} && name[0] !== '/') return -{{{ cDefine('ENOSYS') }}};
-    try {
-      if (Files.host) Files.host.accessSync(name, amode);
-      else Files.status(name, null, true);
       return 0;
     } catch (e) { return Files.fail(e); }
   },

@@ -86,16 +86,39 @@ mergeInto(LibraryManager.library, {
     // Keys the browser would act on itself but the magazine or its host uses.
     ownsKey: function(e) {
       if (e.metaKey) return false;
-      if (/^(Arrow|Page|Home|End|Escape|Enter|NumpadEnter|Tab|Backspace|Space|Insert|Delete|Pause)/.test(e.code))
+      if (/^(Arrow|Page|Home|End|Escape|Enter|NumpadEnter|Backspace|Space|Insert|Delete|Pause)/.test(e.code))
         return true;
       if (/^F(1|9|11|12)$/.test(e.code)) return true;
       if (e.ctrlKey) return /^Key[CQ]$/.test(e.code) || e.code === 'Insert';
       return e.key.length === 1;
     },
 
-    onKey: function(e) {
+    // Tab moves the focus between the picture and the page's controls, and
+    // a focused control takes Enter and Space itself: a web page's keys.
+    pageKey: function(e) {
+      if (e.code === 'Tab') return true;
+      var target = e.target;
+      var control = target && target !== Web.canvas && target !== document.body &&
+        target !== document.documentElement && /^(BUTTON|A|INPUT|SELECT|TEXTAREA)$/.test(target.tagName);
+      return control && (e.key === 'Enter' || e.key === ' ');
+    },
+
+    // Sound may start only after the reader's first tap or key.
+    resumeSound: function() {
       if (WebAudio.context && WebAudio.context.state === 'suspended') WebAudio.context.resume();
-      if (e.isComposing) return;
+    },
+
+    // A key as the page's own controls type it (a touch key): the same
+    // path as a key press.
+    press: function(code, key) {
+      Web.resumeSound();
+      Web.events.push([code, key, 0]);
+      Web.wakeIf('key');
+    },
+
+    onKey: function(e) {
+      Web.resumeSound();
+      if (e.isComposing || Web.pageKey(e)) return;
       if (Web.ownsKey(e)) e.preventDefault();
       if (e.repeat && Web.events.length >= 15) return;  // the BIOS buffer's room
       Web.events.push([e.code, e.key, Web.modifiers(e)]);
@@ -111,6 +134,30 @@ mergeInto(LibraryManager.library, {
         var up = Web.wheelRest < 0;
         Web.wheelRest += up ? 1 : -1;
         Web.events.push(['wheel', up]);
+      }
+      if (Web.events.length) Web.wakeIf('key');
+    },
+
+    // A finger on the picture moves the text with it: one line per 1/25 of
+    // the picture's height, Down as it moves up. A tap only starts the sound.
+    touchY: null,
+    touchRest: 0,
+    onTouch: function(e) {
+      e.preventDefault();
+      Web.resumeSound();
+      var t = e.touches[0];
+      if (e.type === 'touchstart' || !t || Web.touchY === null) {
+        Web.touchY = t && e.touches.length === 1 ? t.clientY : null;
+        Web.touchRest = 0;
+        return;
+      }
+      var line = Web.canvas.getBoundingClientRect().height / 25;
+      Web.touchRest += t.clientY - Web.touchY;
+      Web.touchY = t.clientY;
+      while (Math.abs(Web.touchRest) >= line) {
+        var down = Web.touchRest < 0;
+        Web.touchRest += down ? line : -line;
+        Web.events.push(down ? ['ArrowDown', 'ArrowDown', 0] : ['ArrowUp', 'ArrowUp', 0]);
       }
       if (Web.events.length) Web.wakeIf('key');
     },
@@ -160,6 +207,9 @@ mergeInto(LibraryManager.library, {
     Web.context = Web.canvas.getContext('2d', {alpha: false, desynchronized: true});
     document.addEventListener('keydown', Web.onKey);
     Web.canvas.addEventListener('wheel', Web.onWheel, {passive: false});
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+      Web.canvas.addEventListener(type, Web.onTouch, {passive: false});
+    });
     Module['glimmoxWeb'] = Web;
     // What a test reads: the frame as the presenter drew it, at its own size.
     Module['glimmoxFrame'] = function() {
@@ -265,6 +315,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  glimmox_web_words: function(label, said) {
+    if (Module['onWords']) Module['onWords'](UTF8ToString(label), UTF8ToString(said));
+  },
+
+  glimmox_web_catching_up: function() {
+    return Module['glimmoxCatchUp'] ? 1 : 0;
+  },
+
   glimmox_web_halt: function() {
     return Asyncify.handleSleep(function() {});
   },
@@ -280,7 +338,9 @@ mergeInto(LibraryManager.library, {
       if (Module['onHelp']) Module['onHelp'](Web.helpShown ? s : null);
     }
     if (action === 6 && Module['onEnd']) Module['onEnd'](s);
-    if (action === 7 && Module['onNotice']) Module['onNotice'](s || null);
+    if (action === 7 && Module['onLink']) Module['onLink'](s);
+    if (action === 8 && Module['onCaughtUp']) Module['onCaughtUp']();
+    if (action === 9 && Module['onNotice']) Module['onNotice'](s || null);
   },
 
   // The environment the magazine reads: in a browser none; under node the

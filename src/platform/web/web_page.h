@@ -24,6 +24,11 @@ void glimmox_web_wait(double ms, int untilKey, int wantFrame);
 void glimmox_web_await_file(const char* name);
 void glimmox_web_halt();
 void glimmox_web_action(int action, const char* text);
+// The canvas's name and, when not empty, what the live region says.
+void glimmox_web_words(const char* label, const char* said);
+// Whether the page typed keys ahead from its address (a link) that the
+// magazine is to go through on the virtual clock before the reader's turn.
+int glimmox_web_catching_up();
 int glimmox_web_audio_open(int rate, int channels, int eightBit, int frames);
 void glimmox_web_audio_close();
 }
@@ -38,7 +43,9 @@ enum WebAction {
     WEB_SHOW_HELP,
     WEB_HIDE_HELP,
     WEB_ENDED,
-    WEB_NOTICE  // a short notice over the picture; empty: none
+    WEB_LINK,       // the keys typed so far, for the page's address
+    WEB_CAUGHT_UP,  // the keys of the address are done: the reader's turn
+    WEB_NOTICE      // a short notice over the picture; empty: none
 };
 
 // glimmox_web_next_event's results below its key events.

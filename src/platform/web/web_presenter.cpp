@@ -16,8 +16,10 @@
 #include "pc/screen_print.h"
 #include "pc/shown_frame.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_link.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_words.h"
 
 namespace platform {
 using namespace pc;
@@ -49,6 +51,13 @@ struct WebState {
     HostOverlay overlay;
     bool helpOnPage = false;  // what the page was last told
     std::string noticeOnPage;
+    // Keys from the page's address still to go through on the virtual
+    // clock: no frames, no input until they are done.
+    bool catchingUp = false;
+    KeyLink link;
+    std::string linkOnPage;
+    WordsMemory words;
+    uint64_t wordsVersion = 0;
 };
 
 WebState state;
@@ -172,7 +181,11 @@ HostActions Actions(WebState& s) {
     actions.fullScreen = [] { glimmox_web_action(WEB_FULL_SCREEN, ""); };
     actions.screenshot = [] { glimmox_web_action(WEB_SCREENSHOT, ""); };
     actions.copyText = [](const std::string& text) { glimmox_web_action(WEB_COPY_TEXT, text.c_str()); };
-    actions.deliver = DeliverKey;
+    // A key for the magazine is a key of the page's address too.
+    actions.deliver = [&s](const KeyEvent& key) {
+        if (!key.isBreak) AddToLink(s.link, key);
+        DeliverKey(key);
+    };
     actions.changed = [&s] { ShowHostOverlay(s); };
     return actions;
 }
@@ -196,18 +209,52 @@ void Wait(WebState& s, int64_t ns, bool untilKey, bool wantFrame) {
     s.lastYieldNs = SteadyNowNs();
 }
 
+// The magazine waits for the reader with the screen drawn: the words for
+// a screen reader and the address follow what is shown.
+void Settled(Machine& m, WebState& s) {
+    if (s.wordsVersion != m.videoVersion) {
+        s.wordsVersion = m.videoVersion;
+        const ScreenWords words = DescribeScreen(m.device, s.words);
+        glimmox_web_words(words.label.c_str(), words.said.c_str());
+    }
+    if (std::string text = LinkText(s.link); text != s.linkOnPage) {
+        s.linkOnPage = std::move(text);
+        glimmox_web_action(WEB_LINK, s.linkOnPage.c_str());
+    }
+}
+
+// The address's keys are done: the real clock takes over from the time the
+// virtual one reached, and the screen they led to is shown.
+void EndCatchUp(Machine& m, WebState& s) {
+    s.catchingUp = false;
+    HandOverToRealClock(m.clock);
+    Present(m, s, true, true);
+    glimmox_web_action(WEB_CAUGHT_UP, "");
+}
+
 bool Open(Machine& m, std::string&) {
     WebState& s = state;
     s = WebState{};
     glimmox_web_open();
     s.originNs = s.lastYieldNs = SteadyNowNs();
     s.shownVersion = m.videoVersion;
+    // The keys of a link are the link's start.
+    for (const KeyEvent& key : m.keys) AddToLink(s.link, key);
+    s.linkOnPage = LinkText(s.link);
+    s.catchingUp = m.clock.isVirtual && glimmox_web_catching_up() != 0;
     Present(m, s, true, true);
     return true;
 }
 
 void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     WebState& s = state;
+    if (s.catchingUp) {
+        if (!untilKey || !m.keys.empty()) {
+            if (SteadyNowNs() - s.lastYieldNs >= MAX_BUSY_NS) Wait(s, 0, false, false);
+            return;
+        }
+        EndCatchUp(m, s);
+    }
     for (;;) {
         TakeInput(s);
         if (untilKey && (m.breakRequested || !m.keys.empty())) return;
@@ -217,6 +264,7 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             Present(m, s, BlinkShown(now - s.originNs, CHARACTER_BLINK_NS), false);
             due = false;
         }
+        if (untilKey && !due && m.keys.empty()) Settled(m, s);
         now = SteadyNowNs();
         if (now >= deadlineNs) {
             if (now - s.lastYieldNs >= MAX_BUSY_NS) Wait(s, 0, false, false);
@@ -236,6 +284,7 @@ void AwaitFile(Machine&, const std::string& name) {
 void Close(Machine& m) {
     WebState& s = state;
     Present(m, s, true, true, false);
+    glimmox_web_action(WEB_LINK, "");  // the closing picture keeps no link
     glimmox_web_action(WEB_ENDED, ScreenText(m.device).c_str());
     glimmox_web_halt();
 }
