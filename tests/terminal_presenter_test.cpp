@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "pc/term_colour.h"
 #include "support/alsa_sink.h"
 #include "support/tmux_fixture.h"
 #include "support/wav_file.h"
@@ -109,6 +110,12 @@ TEST_F(TerminalPresenter, SixteenColoursWhenTheTerminalSaysNoMore) {
         Start("--trace=t.txt /NS", std::string("TERM=") + term + " COLORTERM=");
         ToMainMenu("97");
         EXPECT_EQ(ForegroundOf(CapturePane(tmux, true), "articles"), plain) << term;
+        const std::size_t code = std::stoul(plain) - (plain[0] == '9' ? 90 - 8 : 30);
+        for (const pc::AnsiPalette& palette : {pc::VGA_ANSI_PALETTE, pc::XTERM_ANSI_PALETTE}) {
+            if (std::string(term) == "linux" && palette != pc::VGA_ANSI_PALETTE)
+                continue;  // the console's own
+            EXPECT_GE(pc::ContrastRatio(palette[15], palette[code]), pc::LEGIBLE_CONTRAST) << term;
+        }
         SendKeys(tmux, "Escape");
         EXPECT_EQ(ExitStatus(), 0);
         EXPECT_NE(ReadFile(dir + "/t.txt").find("terminal answers: attributes yes"), std::string::npos)

@@ -196,6 +196,8 @@ TEST(TerminalQuery, ColoursFromTheOptionThenTheAnswersThenTheHints) {
         {"Co 256", co256, "", nullptr, "xterm", ColourDepth::PALETTE_256},
         {"Co 8", co8, "", nullptr, "xterm-256color", ColourDepth::PALETTE_16},
         {"no RGB capability", rgbNo, "", "truecolor", "xterm", ColourDepth::PALETTE_16},
+        {"Co alone: COLORTERM still tells direct colour", co256, "", "truecolor", "xterm",
+         ColourDepth::TRUE_COLOUR},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseTermColours(c.answers, c.option, c.colorterm, c.term).depth, c.depth) << c.name;

@@ -107,14 +107,17 @@ export async function checkTouch(t) {
       view.length > 0, `the live region: "${menuWord}" after Down in the main menu; after the swipe ` +
       `"${afterSwipe.slice(0, 60)}...", ${cameIn.filter((l) => afterSwipe.includes(l)).length} of the ${cameIn.length} lines of words that came into view`);
 
-    // Sideways over the picture: nothing moves, nothing navigates, no key.
+    // Sideways over the picture, or a tap on it: nothing moves, nothing
+    // navigates, no key.
     const before = await b.evaluate('JSON.stringify([location.href, history.length, scrollX, scrollY])');
+    await touch(t, 'touchStart', [[pic.x + pic.width / 2, pic.y + pic.height / 2]]);
+    await touch(t, 'touchEnd', []);
     await swipe(t, [pic.x + 10, pic.y + pic.height / 2], [pic.x + pic.width - 10, pic.y + pic.height / 2]);
     await swipe(t, [pic.x + pic.width - 10, pic.y + pic.height / 2], [pic.x + 10, pic.y + pic.height / 2]);
     await new Promise((r) => setTimeout(r, 500));
     const after = await b.evaluate('JSON.stringify([location.href, history.length, scrollX, scrollY])').catch(() => 'gone');
     const moved = await settledFrameDiffers(t, keys);
-    t.check(before === after && moved === 0, `sideways swipes over the picture: the page stays where it is ` +
+    t.check(before === after && moved === 0, `a tap and sideways swipes on the picture: the page stays where it is ` +
       `(${after}), the picture as it was (${moved} pixels differ)`);
   } finally {
     await b.send('Emulation.setTouchEmulationEnabled', { enabled: false });
@@ -133,13 +136,17 @@ export async function checkWords(t) {
     return { polite: l.getAttribute('aria-live'), text: l.textContent, width: l.getBoundingClientRect().width }; })()`);
   for (const key of t.expand('n,Down*3,Enter,Down*5,Enter,Enter')) await pressKey(t.browser, key);
   await t.browser.waitFor(t.settled, 30000, 'the gallery screen');
+  // The hidden words take no room: the page has nothing to scroll.
+  const fits = await t.browser.evaluate('document.documentElement.scrollHeight <= innerHeight && ' +
+    'document.documentElement.scrollWidth <= innerWidth');
   const caption = await said(t);
   const label = await t.browser.evaluate('document.getElementById("screen").getAttribute("aria-label")');
   const box = t.nativeText('n,Down*3,Enter,Down*5,Enter,Enter').find((l) => l.includes('title ('));
   const title = box.match(/title \(\s*(.*?)\s*\)/)[1];
   t.check(picture && /tunez\?/.test(picture.name?.value) && live.polite === 'polite' && /tunez\?/.test(live.text) &&
-    live.width <= 1 && caption.includes(title) && label.includes(title),
-    `a screen reader: the picture named "${picture?.name?.value}", a hidden polite live region saying ` +
+    live.width <= 1 && fits && caption.includes(title) && label.includes(title),
+    `a screen reader: the picture named "${picture?.name?.value}", a hidden polite live region ` +
+    `(${fits ? 'taking no room' : 'making the page scroll'}) saying ` +
     `"${live.text}"; in the gallery it says "${caption}" and the picture is "${label}"`);
 }
 

@@ -162,16 +162,20 @@ TermColours ChooseTermColours(const TermAnswers& answers, const std::string& opt
     colours.paletteTold = std::any_of(answers.palette.begin(), answers.palette.end(),
                                       [](const auto& colour) { return colour.has_value(); }) ||
                           (term && std::string_view(term) == "linux");
-    const bool directKnown = answers.directSgr || answers.rgb;
-    if (!option.empty() || (!directKnown && !answers.colours)) {
+    if (!option.empty()) {
         colours.depth = ChooseColourDepth(option, colorterm, term);
-    } else if (answers.directSgr.value_or(false) || answers.rgb.value_or(false)) {
-        colours.depth = ColourDepth::TRUE_COLOUR;
-    } else if (answers.colours) {
-        colours.depth = *answers.colours >= 256 ? ColourDepth::PALETTE_256 : ColourDepth::PALETTE_16;
-    } else {  // told it keeps no direct colour: COLORTERM says otherwise in vain
-        colours.depth = ChooseColourDepth("", nullptr, term);
+        return colours;
     }
+    // What the terminal said first; COLORTERM and TERM for what it did not.
+    const bool direct = answers.directSgr || answers.rgb
+                            ? answers.directSgr.value_or(false) || answers.rgb.value_or(false)
+                            : ChooseColourDepth("", colorterm, nullptr) == ColourDepth::TRUE_COLOUR;
+    if (direct)
+        colours.depth = ColourDepth::TRUE_COLOUR;
+    else if (answers.colours)
+        colours.depth = *answers.colours >= 256 ? ColourDepth::PALETTE_256 : ColourDepth::PALETTE_16;
+    else
+        colours.depth = ChooseColourDepth("", nullptr, term);
     return colours;
 }
 
