@@ -144,6 +144,10 @@
     $('help').hidden = text === null;
     if (text !== null) $('help').textContent = text;
   };
+  Module['onNotice'] = function(text) {
+    $('notice').hidden = text === null;
+    if (text !== null) $('notice').textContent = text;
+  };
   Module['onEnd'] = function(text) {
     $('help').hidden = true;
     $('again').hidden = false;

@@ -164,3 +164,28 @@ export async function checkErrorEnding(t, keys) {
     `an error ending (no GLIMMOX1.DAT, --keys=${keys}): native status ${run.status}, ${differ} pixels differ, ` +
     `the page says "${text.split('\n')[0]}"`);
 }
+
+// The host's keys in the page: F9 after "n" says there is no music for a
+// moment; F1 shows the help and the next key closes it without reaching
+// the magazine (the frame stays the native one of the keys without it).
+export async function checkHostKeys(t) {
+  await open(t);
+  await typeKeys(t, 'n');
+  await t.browser.waitFor(t.settled, 30000, 'the main menu');
+  await pressKey(t.browser, 'F9');
+  const notice = 'document.getElementById("notice")';
+  await t.browser.waitFor(`!${notice}.hidden`, 5000, 'the notice');
+  const said = await t.browser.evaluate(`${notice}.textContent`);
+  await t.browser.waitFor(`${notice}.hidden`, 5000, 'the notice to go');
+  await pressKey(t.browser, 'F1');
+  await t.browser.waitFor('!document.getElementById("help").hidden', 5000, 'the help');
+  await pressKey(t.browser, 'Down');
+  await t.browser.waitFor('document.getElementById("help").hidden', 5000, 'the help to close');
+  await t.browser.waitFor(t.settled, 30000, 'the magazine to settle');
+  const path = join(t.work, 'host-keys.png');
+  const run = runNative(t.native, ['--keys=n', `--screenshot=${path}`]);
+  if (run.status !== 0) throw new Error(`native run with --keys=n: status ${run.status} ${run.stderr}`);
+  const differ = t.differingPixels(await t.frameOf(t.browser), t.readPng(readFileSync(path)));
+  t.check(said === 'no music this run' && differ === 0,
+    `F9 after n says "${said}"; the key that closes the F1 help goes no further (${differ} pixels differ)`);
+}

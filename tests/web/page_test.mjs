@@ -6,7 +6,8 @@
 // menu ends on the closing screen with a "start again" control; whole
 // runs (page_runs.mjs): the trace against the native virtual-clock run, the
 // card's music against the native recording (and a link's, from its first
-// key), a late article file, an error ending; the page for every reader
+// key), a late article file, an error ending, the host keys (F9's notice,
+// the F1 help); the page for every reader
 // (page_reader.mjs): touch, the words, links, the page's keys, offline.
 //   node page_test.mjs NATIVE_PROGRAM SITE_DIR
 // Status 0 when all pass, 1 when one fails, 77 when there is no site or no
@@ -15,7 +16,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { CHROMIUM, launch, pressKey } from './cdp.mjs';
-import { checkAudio, checkErrorEnding, checkLateData, checkTrace } from './page_runs.mjs';
+import { checkAudio, checkErrorEnding, checkHostKeys, checkLateData, checkTrace } from './page_runs.mjs';
 import { checkKeyboard, checkLink, checkOffline, checkTouch, checkWords } from './page_reader.mjs';
 import { readPng, writePng } from './png.mjs';
 import { SETTLED, differingPixels, expand, frameOf, nativeScreenshot as screenshotOf, nativeText as textOf, serve }
@@ -108,6 +109,7 @@ try {
   await checkAudio(t, 2, '#y', 'Down');
   await checkLateData(t, 'n,Enter,Enter');
   await checkErrorEnding(t, 'n,Enter,Enter');
+  await checkHostKeys(t);
   await checkTouch(t);
   await checkWords(t);
   await checkLink(t);

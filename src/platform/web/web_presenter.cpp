@@ -14,6 +14,7 @@
 #include "pc/machine.h"
 #include "pc/render.h"
 #include "pc/screen_print.h"
+#include "pc/shown_frame.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_link.h"
 #include "platform/web/web_page.h"
@@ -30,14 +31,10 @@ constexpr int64_t IDLE_REST_NS = 20 * MS;  // between polls; a key ends the rest
 // this often, to draw and to take keys.
 constexpr int64_t MAX_BUSY_NS = 8 * MS;
 
-struct Shown {
-    bool valid = false;
-    std::array<uint8_t, SCREEN_BYTES> cells{};
+// What the canvas shows: the cells (the page blinks the cursor, so its
+// phase never counts) and the DAC they were drawn with.
+struct Shown : ShownCells {
     std::array<uint8_t, 256 * 3> dac{};
-    std::array<uint8_t, FONT_BYTES> font{};
-    int cellWidth = 0;
-    int cursorColumn = 0, cursorRow = 0;
-    bool blinkOn = true;
     bool hasBlink = false;  // some cell has attribute bit 7: its phase turns need frames
 };
 
@@ -53,6 +50,7 @@ struct WebState {
     int64_t lastYieldNs = 0;
     HostOverlay overlay;
     bool helpOnPage = false;  // what the page was last told
+    std::string noticeOnPage;
     // Keys from the page's address still to go through on the virtual
     // clock: no frames, no input until they are done.
     bool catchingUp = false;
@@ -74,56 +72,27 @@ bool BlinkingCells(const TextDevice& device) {
     return false;
 }
 
-// The rows [row0, row1) that differ from the frame on the canvas.
-void DirtyRows(const TextDevice& d, const Shown& s, bool blinkOn, int& row0, int& row1) {
-    row0 = SCREEN_ROWS;
-    row1 = 0;
-    auto mark = [&](int row) {
-        if (row < 0 || row >= SCREEN_ROWS) return;
-        row0 = std::min(row0, row);
-        row1 = std::max(row1, row + 1);
-    };
-    if (!s.valid || s.cellWidth != d.cellWidth || s.dac != d.dac || s.font != d.font) {
-        row0 = 0;
-        row1 = SCREEN_ROWS;
-        return;
+// The rows [row0, row1) that differ from the frame on the canvas (a DAC
+// change draws them all); with cursorCells, the cursor's cells too, where
+// it was drawn and where it is.
+void DirtyRows(const TextDevice& d, const Shown& s, bool blinkOn, bool cursorCells, int& row0, int& row1) {
+    CellBox box = ChangedCells(d, s, cursorCells ? !s.cursorOn : s.cursorOn, blinkOn);
+    if (s.valid && s.dac != d.dac) {
+        box.Add(0, 0);
+        box.Add(SCREEN_COLUMNS - 1, SCREEN_ROWS - 1);
     }
-    const bool blinkTurned = blinkOn != s.blinkOn;
-    for (int row = 0; row < SCREEN_ROWS; ++row) {
-        const uint8_t* now = d.cells.data() + row * ROW_BYTES;
-        if (std::memcmp(now, s.cells.data() + row * ROW_BYTES, ROW_BYTES) != 0) mark(row);
-        if (blinkTurned)
-            for (int i = 1; i < ROW_BYTES; i += 2)
-                if (now[i] & 0x80) mark(row);
-    }
-    if (d.cursorColumn != s.cursorColumn || d.cursorRow != s.cursorRow) {
-        mark(s.cursorRow - 1);
-        mark(d.cursorRow - 1);
-    }
+    row0 = box.Empty() ? SCREEN_ROWS : box.row0;
+    row1 = box.Empty() ? 0 : box.row1;
 }
 
 void Remember(Shown& s, const TextDevice& d, bool blinkOn) {
-    s.valid = true;
-    s.cells = d.cells;
+    RememberCells(s, d, s.cursorOn, blinkOn);
     s.dac = d.dac;
-    s.font = d.font;
-    s.cellWidth = d.cellWidth;
-    s.cursorColumn = d.cursorColumn;
-    s.cursorRow = d.cursorRow;
-    s.blinkOn = blinkOn;
     s.hasBlink = BlinkingCells(d);
 }
 
 CellView ViewOf(const TextDevice& d, int row0, int row1, bool cursorOn, bool blinkOn) {
-    CellView view;
-    view.cells = d.cells.data() + row0 * ROW_BYTES;
-    view.rows = row1 - row0;
-    view.font = d.font.data();
-    view.dac = d.dac.data();
-    view.cellWidth = d.cellWidth;
-    view.blinkVisible = blinkOn;
-    view.cursorColumn = cursorOn ? d.cursorColumn : 0;
-    view.cursorRow = cursorOn ? d.cursorRow - row0 : 0;
+    CellView view = RowsView(d, row0, row1, cursorOn, blinkOn);
     view.canvasOrder = true;
     return view;
 }
@@ -156,7 +125,7 @@ void HandOverCursor(WebState& s, const TextDevice& d, bool blinkOn, bool blinks)
 void Present(Machine& m, WebState& s, bool blinkOn, bool atOnce, bool cursorBlinks = true) {
     const TextDevice& d = m.device;
     int row0 = 0, row1 = 0;
-    DirtyRows(d, s.shown, blinkOn, row0, row1);
+    DirtyRows(d, s.shown, blinkOn, !cursorBlinks, row0, row1);
     s.shownVersion = m.videoVersion;
     if (row0 >= row1) {
         s.shown.blinkOn = blinkOn;
@@ -180,15 +149,22 @@ bool FrameDue(const Machine& m, const WebState& s, int64_t now) {
     return s.shown.hasBlink && BlinkShown(now - s.originNs, CHARACTER_BLINK_NS) != s.shown.blinkOn;
 }
 
-// The next phase turn the magazine's side must draw: the blinking
-// characters' (the page blinks the cursor).
-int64_t NextBlink(const WebState& s, int64_t now, int64_t deadlineNs) {
-    if (!s.shown.hasBlink) return deadlineNs;
-    return std::min(deadlineNs, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
+// The next moment the magazine's side must act: a phase turn of the
+// blinking characters (the page blinks the cursor), a notice's end.
+int64_t NextWake(const WebState& s, int64_t now, int64_t deadlineNs) {
+    int64_t wake = deadlineNs;
+    if (s.shown.hasBlink)
+        wake = std::min(wake, s.originNs + NextBlinkTurn(now - s.originNs, CHARACTER_BLINK_NS));
+    if (const int64_t end = NoticeEndNs(s.overlay)) wake = std::min(wake, end);
+    return wake;
 }
 
-// The help as the host's policy has it now. The page shows no notices.
+// The help and the notice as the host's policy has them now.
 void ShowHostOverlay(WebState& s) {
+    if (s.overlay.notice != s.noticeOnPage) {
+        s.noticeOnPage = s.overlay.notice;
+        glimmox_web_action(WEB_NOTICE, s.noticeOnPage.c_str());
+    }
     if (s.overlay.helpShown == s.helpOnPage) return;
     s.helpOnPage = s.overlay.helpShown;
     if (!s.helpOnPage) {
@@ -294,7 +270,8 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
             if (now - s.lastYieldNs >= MAX_BUSY_NS) Wait(s, 0, false, false);
             return;
         }
-        Wait(s, NextBlink(s, now, deadlineNs) - now, untilKey, due);
+        if (ExpireNotice(s.overlay, now)) ShowHostOverlay(s);
+        Wait(s, NextWake(s, now, deadlineNs) - now, untilKey, due);
     }
 }
 
@@ -306,7 +283,6 @@ void AwaitFile(Machine&, const std::string& name) {
 // it) and offers to start again; the magazine stays halted here.
 void Close(Machine& m) {
     WebState& s = state;
-    s.shown.cursorColumn = -1;  // its row again, with the cursor shown
     Present(m, s, true, true, false);
     glimmox_web_action(WEB_LINK, "");  // the closing picture keeps no link
     glimmox_web_action(WEB_ENDED, ScreenText(m.device).c_str());

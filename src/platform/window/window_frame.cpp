@@ -7,44 +7,6 @@
 
 namespace platform {
 using namespace pc;
-void CellBox::Add(int column, int row) {
-    column0 = std::min(column0, column);
-    row0 = std::min(row0, row);
-    column1 = std::max(column1, column + 1);
-    row1 = std::max(row1, row + 1);
-}
-
-void CellBox::Add(const CellBox& other) {
-    if (other.Empty()) return;
-    Add(other.column0, other.row0);
-    Add(other.column1 - 1, other.row1 - 1);
-}
-
-CellBox ChangedCells(const TextDevice& device, const ShownFrame& shown, bool cursorOn, bool blinkOn) {
-    CellBox box;
-    if (!shown.valid || shown.cellWidth != device.cellWidth || shown.font != device.font) {
-        box.Add(0, 0);
-        box.Add(SCREEN_COLUMNS - 1, SCREEN_ROWS - 1);
-        return box;
-    }
-    const bool blinkTurned = blinkOn != shown.blinkOn;
-    // A palette step leaves the cells alone: one compare of the whole screen.
-    if (blinkTurned || device.cells != shown.cells)
-        for (int i = 0; i < SCREEN_COLUMNS * SCREEN_ROWS; ++i) {
-            const uint8_t code = device.cells[i * 2], attribute = device.cells[i * 2 + 1];
-            const bool changed = code != shown.cells[i * 2] || attribute != shown.cells[i * 2 + 1] ||
-                                 (blinkTurned && (attribute & 0x80));
-            if (changed) box.Add(i % SCREEN_COLUMNS, i / SCREEN_COLUMNS);
-        }
-    const bool cursorMoved = device.cursorColumn != shown.cursorColumn || device.cursorRow != shown.cursorRow;
-    if (cursorMoved || cursorOn != shown.cursorOn) {
-        for (auto [column, row] : {std::pair{shown.cursorColumn, shown.cursorRow},
-                                   std::pair{device.cursorColumn, device.cursorRow}})
-            if (column >= 1 && column <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS)
-                box.Add(column - 1, row - 1);
-    }
-    return box;
-}
 
 CellBox RecolouredRows(const ShownFrame& shown, const std::array<uint32_t, 16>& colours) {
     CellBox box;
@@ -74,15 +36,8 @@ void NoteRowColours(ShownFrame& shown, const std::vector<uint8_t>& numbers, int 
 }
 
 void RememberShown(ShownFrame& shown, const TextDevice& device, bool cursorOn, bool blinkOn) {
-    shown.valid = true;
-    shown.cells = device.cells;
+    RememberCells(shown, device, cursorOn, blinkOn);
     shown.colours = TextColours(device.dac.data());
-    shown.font = device.font;
-    shown.cellWidth = device.cellWidth;
-    shown.cursorColumn = device.cursorColumn;
-    shown.cursorRow = device.cursorRow;
-    shown.cursorOn = cursorOn;
-    shown.blinkOn = blinkOn;
     shown.stale = CellBox{};
 }
 
@@ -91,16 +46,8 @@ void RenderRows(const TextDevice& device, int row0, int row1, bool cursorOn, boo
     const int width = FrameWidth(device.cellWidth);
     numbers.resize(static_cast<std::size_t>(width) * FRAME_HEIGHT);
     if (row0 >= row1) return;
-    CellView view;
-    view.cells = device.cells.data() + row0 * ROW_BYTES;
-    view.rows = row1 - row0;
-    view.font = device.font.data();
-    view.cellWidth = device.cellWidth;
-    view.blinkVisible = blinkOn;
-    const bool cursorHere = cursorOn && device.cursorRow - 1 >= row0 && device.cursorRow - 1 < row1;
-    view.cursorColumn = cursorHere ? device.cursorColumn : 0;
-    view.cursorRow = cursorHere ? device.cursorRow - row0 : 0;
-    RenderCellColours(view, numbers.data() + static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width);
+    RenderCellColours(RowsView(device, row0, row1, cursorOn, blinkOn),
+                      numbers.data() + static_cast<std::size_t>(row0) * GLYPH_HEIGHT * width);
 }
 
 }  // namespace platform

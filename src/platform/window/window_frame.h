@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/shown_frame.h"
 #include "pc/vga_tables.h"
 
 namespace pc {
@@ -18,30 +19,16 @@ struct TextDevice;
 
 namespace platform {
 
-// Cells [column0, column1) x [row0, row1), 0-based; empty when nothing
-// changed.
-struct CellBox {
-    int column0 = pc::SCREEN_COLUMNS, row0 = pc::SCREEN_ROWS, column1 = 0, row1 = 0;
-    bool Empty() const { return column0 >= column1 || row0 >= row1; }
-    void Add(int column, int row);
-    void Add(const CellBox& other);
-};
+using pc::CellBox;
+using pc::ChangedCells;
 
-struct ShownFrame {
-    bool valid = false;
-    std::array<uint8_t, pc::SCREEN_BYTES> cells{};
-    std::array<uint32_t, 16> colours{};                  // as the window's pixels show them
+// The cells as every presenter remembers them (ChangedCells tells what to
+// draw anew), and the colours as the window's pixels show them.
+struct ShownFrame : pc::ShownCells {
+    std::array<uint32_t, 16> colours{};
     std::array<uint16_t, pc::SCREEN_ROWS> rowColours{};  // the text colours each row's pixels show
-    std::array<uint8_t, pc::FONT_BYTES> font{};
-    int cellWidth = 0;
-    int cursorColumn = 0, cursorRow = 0;
-    bool cursorOn = false, blinkOn = false;
     CellBox stale;  // cells to draw anew although they did not change (under an overlay)
 };
-
-// The cells to draw anew; everything, when the frame shown is unknown or
-// its cell width or font changed. The DAC does not count.
-CellBox ChangedCells(const pc::TextDevice& device, const ShownFrame& shown, bool cursorOn, bool blinkOn);
 
 // The whole rows that show one of the colours that changed.
 CellBox RecolouredRows(const ShownFrame& shown, const std::array<uint32_t, 16>& colours);
