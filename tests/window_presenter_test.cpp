@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/window/window_layout.h"
+#include "platform/window/window_scaler.h"
 #include "support/presenter_support.h"
 #include "support/run_glimmox.h"
 #include "support/x_support.h"
@@ -61,6 +62,32 @@ TEST_F(WindowPresenter, WindowShowsTheAdaptersFrameAndTheScreenshotKeySavesIt) {
         while (!row.empty() && row.back() == ' ') row.pop_back();
         EXPECT_EQ(printed[r], row) << "row " << r + 1;
     }
+}
+
+// Pixel for pixel, the window's picture is the adapter's frame (a headless
+// run's, at the same moment) scaled as the screenshot scales it: only the
+// cursor's cell may differ (its blink phase).
+TEST_F(WindowPresenter, PictureIsTheFrameScaledPixelForPixel) {
+    Start();
+    ToMainMenu();
+    const Picture frame = HeadlessFrame({"--keys=n", "/NS"});
+    const Picture shown = CaptureWindow(x.display, window);
+    ASSERT_FALSE(shown.pixels.empty());
+    const platform::PictureRect r =
+        platform::PictureLayout(shown.width, shown.height, frame.width, frame.height, false, false);
+    platform::Scaler scaler;
+    platform::PrepareScaler(scaler, frame.width, frame.height, r.width, r.height);
+    Picture expected{r.width, r.height, std::vector<uint32_t>(static_cast<std::size_t>(r.width) * r.height)};
+    platform::ScaleRegion(scaler, frame.pixels.data(), expected.pixels.data(), r.width, 0, 0, r.width,
+                          r.height);
+    Picture picture{r.width, r.height, {}};
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) picture.pixels.push_back(shown.At(x, y));
+    const Box differ = Difference(picture, expected);
+    EXPECT_LE(differ.Width(), 22) << "the cursor's cell at most, scaled";
+    EXPECT_LE(differ.Height(), 46);
+    Key("Escape");
+    EXPECT_EQ(Exit(), 0);
 }
 
 TEST_F(WindowPresenter, TypedKeysReachTheMagazineAndCopyKeyTakesTheText) {
