@@ -76,7 +76,7 @@ for _ in $(seq "$runs"); do
   [ -s "$work/first" ] && starts+="$(( ($(cat "$work/first") - t0) / 1000000 )) "
   sleep 0.3  # each start from a quiet server
 done
-echo "window: start to first frame (ms): $(echo "$starts" | stats)"
+echo "window: start to first frame sent (ms; bench/run-all reads the pixels back): $(echo "$starts" | stats)"
 
 rss=$( { /usr/bin/time -f %M "$program" --display=window --keys=n,Esc --trace="$work/window.trace" /NS >/dev/null; } 2>&1 | tail -1)
 echo "window: peak memory $((rss / 1024)) MB ($rss kB), run n, Esc"
