@@ -141,4 +141,35 @@ TEST(HostOptions, ValuesFromTheListAreTaken) {
     EXPECT_EQ(o.magazineParameters, (std::vector<std::string>{"glimmox", "--aspect=x"}));
 }
 
+bool Yes() {
+    return true;
+}
+bool No() {
+    return false;
+}
+const pc::Presenter CANNOT = {.available = No}, CAN = {.available = Yes};
+
+TEST(Platforms, TheDefaultIsTheFirstThatCanStartAndNowhereSaysWhatEachNeeds) {
+    const app::Platform table[] = {{"cold", "a cold thing", &CANNOT, nullptr},
+                                   {"warm", "a warm thing", &CAN, nullptr},
+                                   {"hot", "a hot thing", &CAN, nullptr},
+                                   {"headless", "nothing", nullptr, nullptr}};
+    std::string error;
+    EXPECT_STREQ(app::ChoosePlatform(table, "", error)->name, "warm");
+    EXPECT_STREQ(app::ChoosePlatform(table, "cold", error)->name, "cold") << "a named one is not probed";
+    EXPECT_STREQ(app::ChoosePlatform(table, "headless", error)->name, "headless");
+    EXPECT_EQ(app::PlatformNames(table), "cold, warm, hot or headless");
+    EXPECT_NE(app::PlatformsHelp(table).find("default: the first of cold, warm and hot that can start"),
+              std::string::npos);
+
+    const app::Platform nowhere[] = {{"cold", "a cold thing", &CANNOT, nullptr},
+                                     {"icy", "an icy thing", &CANNOT, nullptr},
+                                     {"headless", "nothing", nullptr, nullptr}};
+    EXPECT_EQ(app::ChoosePlatform(nowhere, "", error), nullptr) << "headless only when asked for";
+    EXPECT_EQ(
+        error,
+        "glimmox: nowhere to show the magazine (cold needs a cold thing; icy needs an icy thing); to run it "
+        "without a screen use --display=headless");
+}
+
 }  // namespace

@@ -12,7 +12,10 @@
   Module['arguments'] = new URLSearchParams(location.search).getAll('arg');
   // An address with keys after its # (a link to a screen): they are typed
   // ahead on the virtual clock, then the reader goes on from there.
-  var link = location.hash.length > 1 ? decodeURIComponent(location.hash.slice(1)) : '';
+  var link = '';
+  try {
+    link = decodeURIComponent(location.hash.slice(1));
+  } catch (e) { /* not an address this page wrote: no link */ }
   if (link) {
     Module['arguments'].push('--keys=' + link, '--clock=virtual');
     Module['glimmoxCatchUp'] = true;
@@ -79,6 +82,13 @@
     problems.push(text);
     console.warn(text);
   };
+  // A run that ended before it showed anything (an address whose keys are
+  // no key list): what it said, and the way to start afresh.
+  Module['postRun'] = [].concat(Module['postRun'] || [], function() {
+    if (Module['glimmoxWeb'] || !problems.length) return;
+    $('controls').hidden = false;
+    Module['onEnd']('');
+  });
 
   // The keys the magazine reads, for a touch screen: each types its key as
   // the keyboard would.

@@ -25,7 +25,11 @@ const Platform* FindPlatform(Platforms platforms, const std::string& name) {
 }
 
 const Platform* ChoosePlatform(Platforms platforms, const std::string& name, std::string& error) {
-    if (!name.empty()) return FindPlatform(platforms, name);  // the parser has checked the name
+    if (!name.empty()) {
+        const Platform* named = FindPlatform(platforms, name);
+        if (!named) error = "glimmox: this build has no platform named " + name;
+        return named;
+    }
     std::vector<std::string> wanted;
     for (const Platform& p : platforms) {
         if (!p.presenter) continue;

@@ -173,6 +173,20 @@ export async function checkLink(t) {
     `opened afresh it shows that frame (${differ} pixels differ), then Down goes on as natively ` +
     `(${onward} pixels differ) and the address follows ("${followed}")`);
 
+  // An address whose keys are no key list: the page says so and starts
+  // afresh without it.
+  await t.browser.send('Page.navigate', { url: 'about:blank' });
+  await t.browser.send('Page.navigate', { url: `${t.url}index.html#n,Bogus*2` });
+  await t.browser.waitFor(ENDED, 30000, 'the page to answer a bad link');
+  const complaint = await t.browser.evaluate('document.getElementById("ending").textContent');
+  await t.browser.evaluate('document.getElementById("again").click()');
+  await t.browser.waitFor(`(document.getElementById("again") || {}).hidden && ${t.settled}`, 30000,
+    'the magazine without the link');
+  const afresh = t.differingPixels(await t.frameOf(t.browser), t.nativeScreenshot(''));
+  t.check(/--keys: unknown key 'Bogus\*2'/.test(complaint) && afresh === 0, `a link with no key list: the page ` +
+    `says "${complaint.trim().split('\n')[0]}", and "start again" opens the question (${afresh} pixels differ)`);
+  await fresh(t, `index.html${hash}`);
+
   // The closing picture keeps no link; "start again" starts without one.
   for (let i = 0; i < 6 && !(await t.browser.evaluate(ENDED)); i++) {
     await t.browser.waitFor(`${ENDED} || ${t.settled}`, 30000, 'the magazine');
