@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -66,6 +69,21 @@ void PrepareScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int destWi
 
 namespace {
 
+// The window's image is read by the X server right after: written past the
+// cache, it costs the writer no reads of lines the server holds.
+void CopyRow(uint32_t* out, const uint32_t* in, int count) {
+#ifdef __SSE2__
+    int x = 0;
+    for (; x < count && (reinterpret_cast<uintptr_t>(out + x) & 15); ++x) out[x] = in[x];
+    for (; x + 4 <= count; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+    for (; x < count; ++x) out[x] = in[x];
+#else
+    std::memcpy(out, in, sizeof(uint32_t) * static_cast<std::size_t>(count));
+#endif
+}
+
 // Channel by channel, as Blend does (no channel carries into the next),
 // in blocks of a fixed size that the compiler turns into vector code.
 void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int count, uint32_t weight) {
@@ -123,11 +141,14 @@ void Scale(Scaler& s, const Pixel* source, Colour colour, uint32_t* dest, int de
         const uint32_t* a = s.rows.data() + static_cast<std::size_t>(row) * s.destWidth;
         uint32_t* out = dest + static_cast<std::size_t>(y) * destPitch;
         if (w == 256 || s.sameAsNext[static_cast<std::size_t>(row)]) {
-            std::memcpy(out + x0, a + x0, sizeof(uint32_t) * static_cast<std::size_t>(x1 - x0));
+            CopyRow(out + x0, a + x0, x1 - x0);
             continue;
         }
         BlendRows(a + x0, a + s.destWidth + x0, out + x0, x1 - x0, w);
     }
+#ifdef __SSE2__
+    _mm_sfence();  // the streamed rows are out before the image is sent
+#endif
 }
 
 }  // namespace
