@@ -81,6 +81,10 @@ std::vector<std::string> HostHelpLines(HostPlatform platform) {
     lines.push_back(platform == HostPlatform::WEB ? "Ctrl+Break      end the magazine at once"
                                                   : "Ctrl+C          end the magazine at once");
     lines.push_back("mouse wheel     Up and Down");
+    if (platform == HostPlatform::WEB) {
+        lines.push_back("a finger        on the picture moves the text with it");
+        lines.push_back("Tab             the page's buttons (Enter, Space press one)");
+    }
     lines.push_back("");
     lines.push_back("any key closes this help");
     return lines;
