@@ -115,35 +115,43 @@ try {
   console.log(`first frame after navigation: ${summary(firsts)}; ` +
     `the same browser's floor, a page's one inline script: ${summary(floors)}`);
 
-  // The intro's waits against the wall clock, from the page's own trace.
   // The fades from the key to the settled main menu: the page's main-thread
-  // CPU, less a still screen's for as long, a frame drawn.
+  // CPU, less a still screen's for as long, a frame drawn; then 10 s of the
+  // still main menu. Measured in a reader's page (no report being written)
+  // and again in the traced page the intro's timing is read from.
+  const measure = async (browser, what) => {
+    await browser.send('Performance.enable', { timeDomain: 'timeTicks' });
+    const metric = async () => Object.fromEntries((await browser.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const counts = () => browser.evaluate('[glimmox.glimmoxWeb.frames, glimmox.glimmoxWeb.blinks]');
+    const [fadeFramesBefore] = await counts();
+    const fadeBefore = await metric();
+    await pressKey(browser, 'n');
+    await new Promise((r) => setTimeout(r, 500));
+    await browser.waitFor(SETTLED, 30000, 'the main menu');
+    const fadeAfter = await metric();
+    const [fadeFramesAfter] = await counts();
+    const [framesBefore, blinksBefore] = await counts();
+    const before = await metric();
+    await new Promise((r) => setTimeout(r, 10000));
+    const after = await metric();
+    const [framesAfter, blinksAfter] = await counts();
+    const busy = after.TaskDuration - before.TaskDuration, span = after.Timestamp - before.Timestamp;
+    console.log(`${what}: idle main menu: main-thread tasks ${(busy * 1000).toFixed(1)} ms in ${span.toFixed(1)} s = ` +
+      `${(100 * busy / span).toFixed(2)} % of a core; ${framesAfter - framesBefore} frames drawn, ` +
+      `${blinksAfter - blinksBefore} cursor blinks (its cell alone)`);
+    const fadeBusy = fadeAfter.TaskDuration - fadeBefore.TaskDuration;
+    const fadeSpan = fadeAfter.Timestamp - fadeBefore.Timestamp, fadeFrames = fadeFramesAfter - fadeFramesBefore;
+    const perFrame = (fadeBusy - (busy / span) * fadeSpan) / fadeFrames;
+    console.log(`${what}: fades to the main menu: main-thread tasks ${(fadeBusy * 1000).toFixed(1)} ms in ${fadeSpan.toFixed(2)} s, ` +
+      `${fadeFrames} frames drawn: ${(perFrame * 1000).toFixed(2)} ms a drawn fade step beyond a still screen's ` +
+      '(the page\'s main thread; the compositor and GPU processes not counted)');
+  };
+  const reader = await page(`${url}?arg=/NS`);
+  await measure(reader, 'a reader\'s page');
+  await reader.close();
+  // The intro's waits against the wall clock, from the page's own trace.
   const browser = await page(`${url}?arg=--trace%3D/trace.txt&arg=/NS`);
-  await browser.send('Performance.enable', { timeDomain: 'timeTicks' });
-  const metric = async () => Object.fromEntries((await browser.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const counts = () => browser.evaluate('[glimmox.glimmoxWeb.frames, glimmox.glimmoxWeb.blinks]');
-  const [fadeFramesBefore] = await counts();
-  const fadeBefore = await metric();
-  await pressKey(browser, 'n');
-  await new Promise((r) => setTimeout(r, 500));
-  await browser.waitFor(SETTLED, 30000, 'the main menu');
-  const fadeAfter = await metric();
-  const [fadeFramesAfter] = await counts();
-  const [framesBefore, blinksBefore] = await counts();
-  const before = await metric();
-  await new Promise((r) => setTimeout(r, 10000));
-  const after = await metric();
-  const [framesAfter, blinksAfter] = await counts();
-  const busy = after.TaskDuration - before.TaskDuration, span = after.Timestamp - before.Timestamp;
-  console.log(`idle main menu: main-thread tasks ${(busy * 1000).toFixed(1)} ms in ${span.toFixed(1)} s = ` +
-    `${(100 * busy / span).toFixed(2)} % of a core; ${framesAfter - framesBefore} frames drawn, ` +
-    `${blinksAfter - blinksBefore} cursor blinks (its cell alone)`);
-  const fadeBusy = fadeAfter.TaskDuration - fadeBefore.TaskDuration;
-  const fadeSpan = fadeAfter.Timestamp - fadeBefore.Timestamp, fadeFrames = fadeFramesAfter - fadeFramesBefore;
-  const perFrame = (fadeBusy - (busy / span) * fadeSpan) / fadeFrames;
-  console.log(`fades to the main menu: main-thread tasks ${(fadeBusy * 1000).toFixed(1)} ms in ${fadeSpan.toFixed(2)} s, ` +
-    `${fadeFrames} frames drawn: ${(perFrame * 1000).toFixed(2)} ms a drawn fade step beyond a still screen's ` +
-    '(the page\'s main thread; the compositor and GPU processes not counted)');
+  await measure(browser, 'with --trace');
   await pressKey(browser, 'Esc');
   await browser.waitFor('!document.getElementById("again").hidden', 60000, 'the end');
   const trace = await browser.evaluate('new TextDecoder().decode(glimmox.FS.readFile("/trace.txt"))');

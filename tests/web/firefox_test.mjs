@@ -28,7 +28,8 @@ const check = (ok, what) => {
   checks.push({ ok, what });
   console.log(`${ok ? 'ok     ' : 'FAILED '} ${what}`);
 };
-const ENDED = '!document.getElementById("again").hidden';
+// Mid-navigation the new document may not hold the control yet.
+const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
 const active = 'document.activeElement ? document.activeElement.id || document.activeElement.tagName : ""';
 
 const work = mkdtempSync(join(tmpdir(), 'glimmox-web-firefox-'));

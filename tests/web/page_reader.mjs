@@ -7,7 +7,8 @@ import { pressKey } from './cdp.mjs';
 
 const PHONE = { width: 390, height: 844 };
 const KEY_NAMES = ['y', 'n', 'Up', 'Down', 'PgUp', 'PgDn', 'Home', 'End', 'Enter', 'Esc'];
-const ENDED = '!document.getElementById("again").hidden';
+// Mid-navigation the new document may not hold the control yet.
+const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
 
 async function fresh(t, address = 'index.html') {
   // A page of its own: a new address differing only in its # would not load.

@@ -9,7 +9,8 @@ import { copyFileSync, mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pressKey } from './cdp.mjs';
 
-const ENDED = '!document.getElementById("again").hidden';
+// Mid-navigation the new document may not hold the control yet.
+const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
 
 // A fresh page up to the music question; source runs before the page's
 // own scripts (it may prepare the Module object).

@@ -96,7 +96,7 @@ try {
         `the music plays: ${audio.loud} of ${audio.played} sample frames not silent at ${audio.rate} Hz` +
         ` (${audio.worklet ? 'AudioWorklet' : 'ScriptProcessor'})`);
       await pressKey(browser, 'Esc');
-      await browser.waitFor('!document.getElementById("again").hidden', 60000, 'the start again control');
+      await browser.waitFor('(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()', 60000, 'the start again control');
       const closing = await frameOf(browser);
       const closingDiff = differingPixels(closing, nativeScreenshot('y,Esc', work));
       check(closingDiff === 0, `Esc at the main menu: the closing screen (${closingDiff} pixels differ) and "start again"`);

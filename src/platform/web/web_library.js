@@ -278,19 +278,20 @@ mergeInto(LibraryManager.library, {
   glimmox_web_wait: function(ms, untilKey, wantFrame) {
     return Asyncify.handleSleep(function(wakeUp) {
       var deadline = performance.now() + ms;
-      // A timer for the whole milliseconds, then messages for the rest. Every
-      // step runs in a message, so no timer is a nested one (those are
-      // clamped to 4 ms), and even a wait of 0 gives the page its turn.
+      // A timer to the next whole millisecond past the deadline: a wait ends
+      // at most about a millisecond late, which the host's clock takes off
+      // the next wait, and no task spins through the rest of one. A wait
+      // starts in a message, so no timer is a nested one (those are clamped
+      // to 4 ms), and even a wait of 0 gives the page its turn; the timer
+      // then wakes the magazine itself, without a second hop.
       var step = function() {
         if (Web.sleeping !== sleep) return;
         var left = deadline - performance.now();
         if (left <= 0 || (untilKey && Web.events.length) || (wantFrame && !Web.drawPending)) {
           Web.sleeping = null;
           wakeUp();
-        } else if (left >= 1) {
-          Web.timer = setTimeout(function() { Web.post(step); }, Math.floor(left));
         } else {
-          Web.post(step);
+          Web.timer = setTimeout(step, Math.ceil(left));
         }
       };
       var sleep = {wake: function() { Web.sleeping = null; wakeUp(); }, untilKey: !!untilKey, wantFrame: !!wantFrame};
