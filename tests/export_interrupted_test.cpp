@@ -126,16 +126,17 @@ const char* const MOVED_IN =
 std::string RunSignalled(const std::string& dir, bool force, int signal, const char* reached, int slowFrom) {
     // Job control on: a background job of a plain script would start with
     // INT and QUIT ignored, and keep them ignored.
-    const std::string script =
-        "set -m; d=" + ShellQuoted(dir) +
-        "; strace -D -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000:when=" +
-        std::to_string(slowFrom) + "+ " + ShellQuoted(testing_support::ProgramPath()) +
-        (force ? " --force" : "") +
-        " --export=\"$d\" >/dev/null 2>&1 & pid=$!; "
-        "for _ in $(seq 1000); do if " +
-        reached + "; then kill -" + std::to_string(signal) +
-        " $pid; wait $pid; echo \"status $?\"; exit; fi; sleep 0.02; done; "
-        "kill -9 $pid; wait $pid; echo missed";
+    const std::string script = "set -m; d=" + ShellQuoted(dir) +
+                               // LeakSanitizer cannot run under a tracer; the rest of ASan can.
+                               "; ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -D "
+                               "-o /dev/null -e trace=fsync -e inject=fsync:delay_enter=300000:when=" +
+                               std::to_string(slowFrom) + "+ " + ShellQuoted(testing_support::ProgramPath()) +
+                               (force ? " --force" : "") +
+                               " --export=\"$d\" >/dev/null 2>&1 & pid=$!; "
+                               "for _ in $(seq 1000); do if " +
+                               reached + "; then kill -" + std::to_string(signal) +
+                               " $pid; wait $pid; echo \"status $?\"; exit; fi; sleep 0.02; done; "
+                               "kill -9 $pid; wait $pid; echo missed";
     return Shell("bash -c " + ShellQuoted(script));
 }
 
