@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "pc/file_io.h"
+
 namespace app {
 namespace {
 
@@ -44,13 +46,7 @@ std::string FollowLinks(std::string path) {
 // /dev/stdout, /dev/fd/N and the like name a descriptor: it must be open
 // for writing.
 int CheckDescriptorPath(const std::string& path) {
-    int fd = -1;
-    if (path == "/dev/stdout") fd = STDOUT_FILENO;
-    if (path == "/dev/stderr") fd = STDERR_FILENO;
-    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"})
-        if (path.rfind(prefix, 0) == 0 && path.size() > std::strlen(prefix) &&
-            path.find_first_not_of("0123456789", std::strlen(prefix)) == std::string::npos)
-            fd = std::atoi(path.c_str() + std::strlen(prefix));
+    const int fd = pc::DescriptorOf(path);
     if (fd < 0) return 0;
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return EBADF;

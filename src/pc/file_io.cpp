@@ -13,21 +13,6 @@
 namespace pc {
 namespace {
 
-// /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N name descriptors
-// the program already holds: writing through them keeps a >> redirection
-// appending instead of truncating what the shell opened.
-int DescriptorOf(const std::string& path) {
-    if (path == "/dev/stdout") return STDOUT_FILENO;
-    if (path == "/dev/stderr") return STDERR_FILENO;
-    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-        const std::size_t n = std::strlen(prefix);
-        if (path.compare(0, n, prefix) != 0 || path.size() == n || path.size() > n + 6) continue;
-        if (path.find_first_not_of("0123456789", n) != std::string::npos) continue;
-        return std::atoi(path.c_str() + n);
-    }
-    return -1;
-}
-
 bool (*stopWaiting)() = nullptr;
 
 // A FIFO opens for writing once a reader comes, as the shell's > waits;
@@ -107,6 +92,18 @@ int ErrnoOr(int fallback) {
 }
 
 }  // namespace
+
+int DescriptorOf(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::size_t n = std::strlen(prefix);
+        if (path.compare(0, n, prefix) != 0 || path.size() == n || path.size() > n + 6) continue;
+        if (path.find_first_not_of("0123456789", n) != std::string::npos) continue;
+        return std::atoi(path.c_str() + n);
+    }
+    return -1;
+}
 
 bool ReadFileWhole(const std::string& path, std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "rb");

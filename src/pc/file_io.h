@@ -21,6 +21,11 @@ struct OutputFile {
     int error = 0;  // errno of the first failure
 };
 
+// The descriptor the program already holds that path names (/dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N), or -1: writing through it keeps
+// a >> redirection appending instead of truncating what the shell opened.
+int DescriptorOf(const std::string& path);
+
 // True when path would be written in place rather than staged.
 bool WrittenInPlace(const std::string& path);
 
