@@ -120,21 +120,25 @@ using WindowConnections = WindowFixture;
 
 // A still screen's cursor is blinked by the server through a second
 // connection: whatever comes back on it is taken, so an idle window can
-// run for days.
+// run for days. The help over a still screen takes the blink back and
+// gives it none again: the refusals of the cancelled turns come after.
 TEST_F(WindowConnections, AStillScreenLeavesNothingUnread) {
     if (!HaveTool("ss")) GTEST_SKIP() << "ss is not installed (iproute2)";
     Start();
     ToMainMenu();
-    std::this_thread::sleep_for(6s);  // the server's blink armed, and several of its turns
     std::vector<long> unread;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            unread = UnreadBytes(program.pid);
-            return unread.size() >= 2 &&
-                   std::all_of(unread.begin(), unread.end(), [](long n) { return n == 0; });
-        },
-        3s))
-        << "unread bytes on the program's sockets: " << ::testing::PrintToString(unread);
+    const auto nothingUnread = [&] {
+        unread = UnreadBytes(program.pid);
+        return unread.size() >= 2 && std::all_of(unread.begin(), unread.end(), [](long n) { return n == 0; });
+    };
+    for (const char* key : {"", "F1"}) {
+        if (*key) Key(key);
+        std::this_thread::sleep_for(6s);  // the server's blink armed (or cancelled), and several of its turns
+        EXPECT_TRUE(WaitUntil(nothingUnread, 3s))
+            << "after '" << key
+            << "', unread bytes on the program's sockets: " << ::testing::PrintToString(unread);
+    }
+    Key("Escape");
     Key("Escape");
     EXPECT_EQ(Exit(), 0);
 }

@@ -83,20 +83,11 @@ Pixmap CellPixmap(WindowState& s, const BlinkCell& cell, const std::vector<uint3
     return pixmap;
 }
 
-// The refusals of a cancelled blink's turns come back on the second
-// connection: taken, without waiting, so that nothing piles up there.
-void DrainBlinker(ServerBlink& b) {
-    while (XEventsQueued(b.blinker, QueuedAfterReading) > 0) {
-        XEvent e;
-        XNextEvent(b.blinker, &e);
-    }
-}
-
 // Turns from nextTurnNs on, until the queue reaches QUEUE_NS ahead of now;
 // each waits for its moment on the server's clock, or for a cancel.
 void Queue(WindowState& s, int64_t now) {
     ServerBlink& b = s.blink;
-    DrainBlinker(b);
+    DrainServerBlink(s);
     XSyncWaitCondition conditions[2] = {};
     conditions[0].trigger.counter = b.serverTime;
     conditions[1].trigger.counter = b.cancel;
@@ -167,6 +158,20 @@ void CancelServerBlink(WindowState& s) {
     b.cell = 0;
     b.phases[0] = b.phases[1] = 0;
     b.armed = false;
+}
+
+// Taken without waiting, so that nothing piles up there.
+void DrainServerBlink(WindowState& s) {
+    Display* blinker = s.blink.blinker;
+    if (!blinker) return;
+    while (XEventsQueued(blinker, QueuedAfterReading) > 0) {
+        XEvent e;
+        XNextEvent(blinker, &e);
+    }
+}
+
+int ServerBlinkSocket(const WindowState& s) {
+    return s.blink.blinker ? ConnectionNumber(s.blink.blinker) : -1;
 }
 
 void StopServerBlink(WindowState& s) {

@@ -36,6 +36,14 @@ int64_t ServerBlinkRefillNs(const WindowState& s);
 // cell must be drawn anew.
 void CancelServerBlink(WindowState& s);
 
+// Takes what the second connection has been sent: the refusals of a
+// cancelled blink's turns, which arrive some time after the cancel.
+void DrainServerBlink(WindowState& s);
+
+// The second connection's socket, to wait on beside the window's; -1
+// when there is none.
+int ServerBlinkSocket(const WindowState& s);
+
 // Closes the second connection.
 void StopServerBlink(WindowState& s);
 

@@ -293,7 +293,10 @@ void Pump(Machine& m, int64_t deadlineNs, bool untilKey) {
     WindowState& s = state;
     bool eventsWaiting = EventsWaiting(s);
     for (;;) {
-        if (eventsWaiting) DrainEvents(m, s);
+        if (eventsWaiting) {
+            DrainEvents(m, s);
+            DrainServerBlink(s);
+        }
         if (s.closing) {
             if (!untilKey) EndAsBreak(m);
             return;

@@ -6,16 +6,17 @@
 #include <ctime>
 
 #include "pc/clock.h"
+#include "platform/window/window_blink.h"
 #include "platform/window/window_state.h"
 
 namespace platform {
 namespace {
 
-// Readable within timeout; a signal ends the wait as an event would, so
-// the host sees it at once.
-bool SocketReadable(int fd, const timespec& timeout) {
-    pollfd p{fd, POLLIN, 0};
-    return ppoll(&p, 1, &timeout, nullptr) != 0;
+// The window's socket or the blink's readable within timeout; a signal
+// ends the wait as an event would, so the host sees it at once.
+bool SocketReadable(const WindowState& s, const timespec& timeout) {
+    pollfd p[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {ServerBlinkSocket(s), POLLIN, 0}};
+    return ppoll(p, p[1].fd < 0 ? 1 : 2, &timeout, nullptr) != 0;
 }
 
 }  // namespace
@@ -23,7 +24,7 @@ bool SocketReadable(int fd, const timespec& timeout) {
 bool EventsWaiting(const WindowState& s) {
     if (QLength(s.display) > 0) return true;
     const timespec now{0, 0};
-    return SocketReadable(ConnectionNumber(s.display), now);
+    return SocketReadable(s, now);
 }
 
 bool WaitForEvents(const WindowState& s, int64_t wakeNs) {
@@ -31,7 +32,7 @@ bool WaitForEvents(const WindowState& s, int64_t wakeNs) {
     const int64_t left = std::max<int64_t>(0, wakeNs - pc::SteadyNowNs());
     const timespec timeout{static_cast<time_t>(left / 1'000'000'000),
                            static_cast<long>(left % 1'000'000'000)};
-    return SocketReadable(ConnectionNumber(s.display), timeout);
+    return SocketReadable(s, timeout);
 }
 
 }  // namespace platform

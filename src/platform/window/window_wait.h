@@ -9,7 +9,7 @@ namespace platform {
 struct WindowState;
 
 // Something may be waiting for DrainEvents: in Xlib's queue (read in while
-// it waited for a reply) or on the socket.
+// it waited for a reply) or on the window's socket or the blink's.
 bool EventsWaiting(const WindowState& s);
 
 // Rests until wakeNs (steady clock) or an event or a signal; true when an
