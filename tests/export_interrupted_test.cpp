@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::HaveTool;
 using testing_support::MakeTempDir;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
@@ -146,10 +145,7 @@ class ExportTargets : public ::testing::Test {
         earlier = MakeTempDir("export-interrupted") + "/earlier";
         status = RunGlimmox({"--export=" + earlier}).exitStatus;
     }
-    void SetUp() override {
-        ASSERT_EQ(status, 0);
-        if (!HaveTool("strace")) GTEST_SKIP() << "strace is not installed (scripts/bootstrap)";
-    }
+    void SetUp() override { ASSERT_EQ(status, 0); }
 
     // After a success: the new export whole, the reader's files as they
     // were, the earlier export's other files gone, nothing staged.
@@ -175,7 +171,14 @@ class ExportTargets : public ::testing::Test {
 std::string ExportTargets::earlier;
 int ExportTargets::status = -1;
 
-class ExportInterrupted : public ExportTargets, public ::testing::WithParamInterface<int> {};
+// Only the interrupted runs are slowed by strace; the full disk needs none.
+class ExportInterrupted : public ExportTargets, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        ExportTargets::SetUp();
+        GLIMMOX_NEED_TOOL("strace");
+    }
+};
 
 // One target a test, so that they run side by side.
 TEST_P(ExportInterrupted, EverySignalLeavesTheFolderAsItWasAndSuccessLeavesTheWholeExport) {
