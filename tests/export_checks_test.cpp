@@ -14,7 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::HaveTool;
 using testing_support::MakeTempDir;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
@@ -217,8 +216,8 @@ TEST_F(ExportChecked, ChromiumShowsThePictures) {
 // tests/export_page.mjs measures the page at 1280 and 390 px: no block
 // wider than the view or cut off, paragraphs reflowed at 14 px or more.
 TEST_F(ExportChecked, PageReadsOnADesktopAndOnAPhone) {
-    if (!HaveTool("chromium")) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap)";
-    if (!HaveTool("node")) GTEST_SKIP() << "node is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("chromium");
+    GLIMMOX_NEED_TOOL("node");
     int status = -1;
     const std::string out = Shell(
         "timeout 120 node '" + testing_support::SourceDir() + "/tests/export_page.mjs' '" + dir + "' 2>&1",
