@@ -14,17 +14,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileCount;
 using testing_support::MakeTempDir;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
 using testing_support::Shell;
 using testing_support::WriteFile;
-
-std::size_t FileCount(const std::string& dir) {
-    std::size_t n = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) n += entry.is_regular_file();
-    return n;
-}
 
 // Only a MANIFEST this program wrote, naming files that are all there as
 // it lists them, makes a folder an earlier export.

@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileCount;
 using testing_support::MakeTempDir;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
@@ -39,12 +40,6 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
                                              : "file " + ReadFile(entry.path().string());
     }
     return names;
-}
-
-std::size_t FileCount(const std::string& dir) {
-    std::size_t n = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) n += entry.is_regular_file();
-    return n;
 }
 
 std::set<std::string> ManifestPaths(const std::string& dir) {
