@@ -12,7 +12,7 @@ export const expand = (keys) => keys.split(',').flatMap((k) => {
   return Array(Number(count || 1)).fill(name);
 });
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve) => {
     const probe = createServer().listen(0, '127.0.0.1', () => {
       const { port } = probe.address();
