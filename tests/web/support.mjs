@@ -36,6 +36,10 @@ export async function serve(directory) {
   throw new Error('the static server did not answer');
 }
 
+// The magazine has ended and offers "start again". Mid-navigation the new
+// document may not hold the control yet.
+export const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
+
 // The magazine waits for a key with nothing queued and its frame drawn,
 // in the phase a --screenshot shows (cursor and blinking characters on).
 export const SETTLED = `(() => { const w = window.glimmox && glimmox.glimmoxWeb, f = w && w.frame;
