@@ -14,6 +14,7 @@
 #include "pc/blink.h"
 #include "pc/host_keys.h"
 #include "pc/machine.h"
+#include "pc/message_text.h"
 #include "pc/render.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
@@ -55,7 +56,7 @@ bool Available() {
     std::string error;
     if (ConnectDisplay(state, error, DisplayLost)) return true;
     const char* name = std::getenv("DISPLAY");
-    if (name && *name) std::fprintf(stderr, "glimmox: no window: %s\n", error.c_str());
+    if (name && *name) PrintMessage("no window: " + error);
     return false;
 }
 
