@@ -222,7 +222,7 @@ int64_t NextWake(const Machine& m, const WindowState& s, int64_t now) {
                                  : s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
     if (FrameOwed(m, s)) wake = std::min(wake, std::max(s.lastPresentNs + s.refreshNs, s.heldUntilNs));
     if (s.typematic.held) wake = std::min(wake, s.typematic.nextNs);
-    if (s.overlay.kind == OverlayKind::NOTICE) wake = std::min(wake, s.overlay.untilNs);
+    if (const int64_t end = NoticeEndNs(s.hostOverlay)) wake = std::min(wake, end);
     if (!s.mapped) wake = std::min(wake, s.remapNs);
     return wake;
 }
