@@ -14,18 +14,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::HaveTool;
+using testing_support::FileCount;
 using testing_support::MakeTempDir;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
 using testing_support::Shell;
 using testing_support::WriteFile;
-
-std::size_t FileCount(const std::string& dir) {
-    std::size_t n = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) n += entry.is_regular_file();
-    return n;
-}
 
 // Only a MANIFEST this program wrote, naming files that are all there as
 // it lists them, makes a folder an earlier export.
@@ -217,8 +211,8 @@ TEST_F(ExportChecked, ChromiumShowsThePictures) {
 // tests/export_page.mjs measures the page at 1280 and 390 px: no block
 // wider than the view or cut off, paragraphs reflowed at 14 px or more.
 TEST_F(ExportChecked, PageReadsOnADesktopAndOnAPhone) {
-    if (!HaveTool("chromium")) GTEST_SKIP() << "chromium is not installed (scripts/bootstrap)";
-    if (!HaveTool("node")) GTEST_SKIP() << "node is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("chromium");
+    GLIMMOX_NEED_TOOL("node");
     int status = -1;
     const std::string out = Shell(
         "timeout 120 node '" + testing_support::SourceDir() + "/tests/export_page.mjs' '" + dir + "' 2>&1",

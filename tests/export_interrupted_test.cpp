@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::HaveTool;
+using testing_support::FileCount;
 using testing_support::MakeTempDir;
 using testing_support::ReadFile;
 using testing_support::RunGlimmox;
@@ -40,12 +40,6 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
                                              : "file " + ReadFile(entry.path().string());
     }
     return names;
-}
-
-std::size_t FileCount(const std::string& dir) {
-    std::size_t n = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) n += entry.is_regular_file();
-    return n;
 }
 
 std::set<std::string> ManifestPaths(const std::string& dir) {
@@ -146,10 +140,7 @@ class ExportTargets : public ::testing::Test {
         earlier = MakeTempDir("export-interrupted") + "/earlier";
         status = RunGlimmox({"--export=" + earlier}).exitStatus;
     }
-    void SetUp() override {
-        ASSERT_EQ(status, 0);
-        if (!HaveTool("strace")) GTEST_SKIP() << "strace is not installed (scripts/bootstrap)";
-    }
+    void SetUp() override { ASSERT_EQ(status, 0); }
 
     // After a success: the new export whole, the reader's files as they
     // were, the earlier export's other files gone, nothing staged.
@@ -175,7 +166,14 @@ class ExportTargets : public ::testing::Test {
 std::string ExportTargets::earlier;
 int ExportTargets::status = -1;
 
-class ExportInterrupted : public ExportTargets, public ::testing::WithParamInterface<int> {};
+// Only the interrupted runs are slowed by strace; the full disk needs none.
+class ExportInterrupted : public ExportTargets, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        ExportTargets::SetUp();
+        GLIMMOX_NEED_TOOL("strace");
+    }
+};
 
 // One target a test, so that they run side by side.
 TEST_P(ExportInterrupted, EverySignalLeavesTheFolderAsItWasAndSuccessLeavesTheWholeExport) {

@@ -50,8 +50,9 @@ uint32_t InkOf(const Picture& shot, const Place& place, int cellWidth, int cellH
 class TerminalXterm : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xterm", "import"})
-            if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap installs it)";
+        GLIMMOX_NEED_TOOL("Xvfb");
+        GLIMMOX_NEED_TOOL("xterm");
+        GLIMMOX_NEED_TOOL("import");
         dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         x = StartXvfb(1024, 768);
         ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";

@@ -14,7 +14,6 @@
 
 namespace {
 
-using testing_support::HaveTool;
 using testing_support::Shell;
 using testing_support::ShellQuoted;
 
@@ -45,7 +44,7 @@ Levels Measure(const std::string& file) {
 // it says it measures, leaves out the first 8 s and the last 4 s, and
 // refuses what it cannot measure.
 TEST(TuneLevels, MeasuresKnownRecordings) {
-    if (!HaveTool("sox")) GTEST_SKIP() << "sox is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("sox");
     const std::string dir = testing_support::MakeTempDir("tune_levels");
     struct Case {
         const char* name;
@@ -91,7 +90,7 @@ TEST(TuneLevels, MeasuresKnownRecordings) {
 // breakdown and a climax at least 8 dB apart (4-second RMS, the first 8 s
 // and the fade-out left out).
 TEST(TuneLevels, TheExportedFirstPassIsLongAndMovesInLevel) {
-    if (!HaveTool("sox")) GTEST_SKIP() << "sox is not installed (scripts/bootstrap)";
+    GLIMMOX_NEED_TOOL("sox");
     const std::string dir = testing_support::MakeTempDir("tune_export") + "/issue";
     const auto run = testing_support::RunGlimmox({"--export=" + dir});
     ASSERT_EQ(run.exitStatus, 0) << run.err;

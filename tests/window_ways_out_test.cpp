@@ -72,7 +72,7 @@ class SilentDisplayTest : public ::testing::TestWithParam<SilentCase> {};
 // Run in a terminal (tmux), so that the automatic choice has one to go on to.
 TEST_P(SilentDisplayTest, GivesUpAfterFiveSecondsWithOneLine) {
     const SilentCase& c = GetParam();
-    if (!HaveTool("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/bootstrap installs it)";
+    GLIMMOX_NEED_TOOL("tmux");
     SilentDisplay silent;
     ASSERT_FALSE(silent.display.empty()) << "no free display number for the silent socket";
     const std::string dir = MakeTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -123,7 +123,7 @@ using WindowConnections = WindowFixture;
 // run for days. The help over a still screen takes the blink back and
 // gives it none again: the refusals of the cancelled turns come after.
 TEST_F(WindowConnections, AStillScreenLeavesNothingUnread) {
-    if (!HaveTool("ss")) GTEST_SKIP() << "ss is not installed (iproute2)";
+    GLIMMOX_NEED_TOOL("ss");
     Start();
     ToMainMenu();
     std::vector<long> unread;

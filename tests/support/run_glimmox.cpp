@@ -81,6 +81,12 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::size_t FileCount(const std::string& dir) {
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) n += entry.is_regular_file();
+    return n;
+}
+
 // Throws (nlohmann::json's errors) on a dump that is not JSON or lacks a field.
 Dump ParseDump(const std::string& json) {
     const nlohmann::json dump = nlohmann::json::parse(json);

@@ -66,5 +66,7 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+// The regular files under dir, in every subfolder.
+std::size_t FileCount(const std::string& dir);
 
 }  // namespace testing_support
