@@ -2,9 +2,8 @@
  * CPU it used (user and system, its children included, from wait4), and
  * what another process (the X server) used meanwhile, from
  * /proc/PID/schedstat. With -k SECONDS the command is sent SIGTERM after
- * that long (a screen left standing still). With -o FILE its stdout goes
- * there, stderr to /dev/null.
- *   cpu_run [-x SERVER_PID] [-k SECONDS] [-o FILE] -- COMMAND ARGS...  */
+ * that long (a screen left standing still). Its output goes to /dev/null.
+ *   cpu_run [-x SERVER_PID] [-k SECONDS] -- COMMAND ARGS...  */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <signal.h>
@@ -37,7 +36,6 @@ static double ServerSeconds(const char* pid) {
 
 int main(int argc, char** argv) {
     const char* server = NULL;
-    const char* out = "/dev/null";
     double killAfter = 0;
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; i += 2) {
@@ -46,22 +44,20 @@ int main(int argc, char** argv) {
             server = argv[i + 1];
         else if (strcmp(argv[i], "-k") == 0)
             killAfter = atof(argv[i + 1]);
-        else if (strcmp(argv[i], "-o") == 0)
-            out = argv[i + 1];
         else
             return 2;
     }
     if (i + 1 >= argc) {
-        fprintf(stderr, "usage: cpu_run [-x PID] [-k SECONDS] [-o FILE] -- COMMAND...\n");
+        fprintf(stderr, "usage: cpu_run [-x PID] [-k SECONDS] -- COMMAND...\n");
         return 2;
     }
     const double serverBefore = ServerSeconds(server);
     const double start = Now();
     const pid_t child = fork();
     if (child == 0) {
-        const int o = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644), e = open("/dev/null", O_WRONLY);
-        dup2(o, 1);
-        dup2(e, 2);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
         execvp(argv[i + 1], argv + i + 1);
         _exit(127);
     }

@@ -139,7 +139,6 @@
     var encoded = encodeURIComponent(keys).replace(/%2C/g, ',').replace(/%2B/g, '+');
     history.replaceState(history.state, '', keys ? here + '#' + encoded : here);
   };
-  Module['onCaughtUp'] = function() { Module['glimmoxCaughtUp'] = true; };
   Module['onHelp'] = function(text) {
     $('help').hidden = text === null;
     if (text !== null) $('help').textContent = text;

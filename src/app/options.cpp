@@ -109,16 +109,6 @@ std::vector<std::string> Split(const std::string& text, char at) {
     return parts;
 }
 
-// "a, b or c"
-std::string Alternatives(const std::vector<std::string>& values) {
-    std::string out;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) out += i + 1 == values.size() ? " or " : ", ";
-        out += values[i];
-    }
-    return out;
-}
-
 bool TakeOption(const std::string& name, const std::string* value, Platforms platforms, HostOptions& o,
                 std::string& error) {
     const HostOption* option = nullptr;
@@ -142,7 +132,7 @@ bool TakeOption(const std::string& name, const std::string* value, Platforms pla
     } else if (ListsValues(form)) {
         const std::vector<std::string> values = Split(form, '|');
         ok = std::find(values.begin(), values.end(), *value) != values.end();
-        expected = Alternatives(values);
+        expected = Joined(values, " or ");
     }
     error.clear();
     if (ok && option->take(value ? *value : "", o, error)) return true;

@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/quote.h"
+
 namespace app {
-namespace {
-
-// "a, b or c"
-std::string Joined(const std::vector<std::string>& names, const char* last) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) out += i + 1 == names.size() ? last : ", ";
-        out += names[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 const Platform* FindPlatform(Platforms platforms, const std::string& name) {
     for (const Platform& p : platforms)

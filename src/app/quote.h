@@ -4,11 +4,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
 constexpr std::size_t QUOTE_LIMIT = 60;  // characters
 
 std::string QuotedForMessage(const std::string& text);
+
+// "a, b" then last then "c": a list in a sentence.
+std::string Joined(const std::vector<std::string>& items, const char* last);
 
 }  // namespace app

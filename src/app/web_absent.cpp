@@ -1,9 +1,8 @@
 // What the browser edition leaves out, and says so when asked: PNG files
 // (the page saves its screenshots from the canvas, F12) and --export, whose
 // encoders are not built for WebAssembly.
-#include <cstdio>
-
 #include "export/export.h"
+#include "pc/message_text.h"
 #include "pc/png_file.h"
 
 namespace pc {
@@ -19,7 +18,7 @@ bool WritePng(const std::string& path, const uint32_t*, int, int, int, int, std:
 namespace exports {
 
 int RunExport(const pc::HostOptions&) {
-    std::fputs("glimmox: --export is not in the browser edition\n", stderr);
+    pc::PrintMessage("--export is not in the browser edition");
     return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "export/html_page.h"
+#include "pc/cp437.h"
 
 namespace exports {
 namespace {
@@ -28,14 +29,7 @@ std::size_t Characters(const std::string& utf8) {
 // The code points of a line, decoded from UTF-8 as Utf8Line writes it.
 std::u32string CodePoints(const std::string& utf8) {
     std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t v = extra ? c & (0x3F >> extra) : c;
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) v = v << 6 | (utf8[i + k] & 0x3F);
-        out.push_back(v);
-        i += 1 + extra;
-    }
+    for (std::size_t i = 0; i < utf8.size();) out.push_back(pc::NextUtf8(utf8, i));
     return out;
 }
 
@@ -188,10 +182,11 @@ std::string ArticleBodyHtml(const std::vector<std::string>& lines) {
     };
     for (const Block& block : blocks) {
         std::string items;
-        if (IsProse(block, indent) || IsAside(block)) {
+        const bool aside = IsAside(block);
+        if (aside || IsProse(block, indent)) {
             closeKept();
-            html += std::string(IsAside(block) ? "<p class=\"aside\">" : "<p>") +
-                    Joined(block, 0, block.size()) + "</p>\n";
+            html += std::string(aside ? "<p class=\"aside\">" : "<p>") + Joined(block, 0, block.size()) +
+                    "</p>\n";
         } else if (ListHtml(block, items)) {
             closeKept();
             html += items;

@@ -116,6 +116,7 @@ bool MakeFiles(const pc::HostOptions& options, std::vector<ExportedFile>& files,
         progress.Show(files.size());
     }
     files.push_back({MANIFEST_NAME, ManifestFile(files)});
+    progress.Show(files.size());
     progress.Clear();
     return true;
 }

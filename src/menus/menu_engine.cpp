@@ -3,6 +3,7 @@
 #include "display/console.h"
 #include "display/key_codes.h"
 #include "display/palette.h"
+#include "menus/menu_tables.h"
 #include "session/session.h"
 
 namespace menus {
@@ -42,9 +43,13 @@ std::string ShortText(const MenuItem& item) {
     return std::string(item.shortText);
 }
 
+bool IsMainMenu(const MenuDefinition& menu) {
+    return &menu == &MAIN_MENU;
+}
+
 uint8_t& SelectedItem(const MenuDefinition& menu) {
     session::SessionState& session = session::Session();
-    return menu.isMainMenu ? session.mainItem : session.subItem;
+    return IsMainMenu(menu) ? session.mainItem : session.subItem;
 }
 
 uint8_t ReadMenuKey() {
@@ -100,7 +105,7 @@ void ReturnToParent(const MenuDefinition& menu) {
     DimList(menu, session.subItem);
     const int selected = menu.parentItem != 0 ? menu.parentItem : session.mainItem;
     ShowList(*menu.parentMenu, selected);
-    if (!menu.parentMenu->isMainMenu) session.subItem = static_cast<uint8_t>(selected);
+    if (!IsMainMenu(*menu.parentMenu)) session.subItem = static_cast<uint8_t>(selected);
 }
 
 void SectionTicker() {

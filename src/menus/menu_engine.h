@@ -50,9 +50,11 @@ struct MenuDefinition {
     uint8_t sectionNumber = 0;     // 0: the main menu
     std::string_view tickerTitle;  // empty: no title animation
     const MenuDefinition* parentMenu = nullptr;
-    uint8_t parentItem = 0;   // 0: the item that opened it
-    bool isMainMenu = false;  // its selection is mainItem; Esc leaves the program
+    uint8_t parentItem = 0;  // 0: the item that opened it
 };
+
+// The main menu's selection is mainItem, and Esc there leaves the program.
+bool IsMainMenu(const MenuDefinition& menu);
 
 // The texts of an item as they stand now (the fade speed item changes).
 std::string ListText(const MenuItem& item);

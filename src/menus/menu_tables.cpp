@@ -36,8 +36,7 @@ const MenuDefinition MAIN_MENU = {
     0,
     {},
     nullptr,
-    0,
-    true};
+    0};
 
 const MenuDefinition INTRODUCTION_MENU = {
     {{Article("introduction ", "introduction"),

@@ -112,17 +112,23 @@ void RenderCellColours(const CellView& view, uint8_t* numbers) {
     DrawRows(view, identity, numbers);
 }
 
-void RenderDevice(const TextDevice& device, std::vector<uint32_t>& pixels, bool blinkVisible,
-                  bool cursorVisible) {
+CellView RowsView(const TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn) {
     CellView view;
-    view.cells = device.cells.data();
-    view.rows = SCREEN_ROWS;
+    view.cells = device.cells.data() + row0 * ROW_BYTES;
+    view.rows = row1 - row0;
     view.font = device.font.data();
     view.dac = device.dac.data();
     view.cellWidth = device.cellWidth;
-    view.blinkVisible = blinkVisible;
-    view.cursorColumn = cursorVisible ? device.cursorColumn : 0;
-    view.cursorRow = cursorVisible ? device.cursorRow : 0;
+    view.blinkVisible = blinkOn;
+    const bool cursorHere = cursorOn && device.cursorRow - 1 >= row0 && device.cursorRow - 1 < row1;
+    view.cursorColumn = cursorHere ? device.cursorColumn : 0;
+    view.cursorRow = cursorHere ? device.cursorRow - row0 : 0;
+    return view;
+}
+
+void RenderDevice(const TextDevice& device, std::vector<uint32_t>& pixels, bool blinkVisible,
+                  bool cursorVisible) {
+    const CellView view = RowsView(device, 0, SCREEN_ROWS, cursorVisible, blinkVisible);
     pixels.resize(static_cast<std::size_t>(FrameWidth(view.cellWidth)) * FRAME_HEIGHT);
     RenderCells(view, pixels.data());
 }

@@ -34,6 +34,10 @@ void RenderCells(const CellView& view, uint32_t* pixels);
 // so a palette change leaves these as they are.
 void RenderCellColours(const CellView& view, uint8_t* numbers);
 
+// The view that renders rows [row0, row1) of the device (into a frame from
+// row0's first line), the cursor drawn when on and in them.
+CellView RowsView(const TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn);
+
 // The whole device frame, cursor and blink in their visible phase unless told
 // otherwise; resizes pixels to FrameWidth(cellWidth) x 400.
 void RenderDevice(const TextDevice& device, std::vector<uint32_t>& pixels, bool blinkVisible = true,

@@ -56,18 +56,4 @@ void RememberCells(ShownCells& shown, const TextDevice& device, bool cursorOn, b
     shown.blinkOn = blinkOn;
 }
 
-CellView RowsView(const TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn) {
-    CellView view;
-    view.cells = device.cells.data() + row0 * ROW_BYTES;
-    view.rows = row1 - row0;
-    view.font = device.font.data();
-    view.dac = device.dac.data();
-    view.cellWidth = device.cellWidth;
-    view.blinkVisible = blinkOn;
-    const bool cursorHere = cursorOn && device.cursorRow - 1 >= row0 && device.cursorRow - 1 < row1;
-    view.cursorColumn = cursorHere ? device.cursorColumn : 0;
-    view.cursorRow = cursorHere ? device.cursorRow - row0 : 0;
-    return view;
-}
-
 }  // namespace pc

@@ -42,8 +42,4 @@ CellBox ChangedCells(const TextDevice& device, const ShownCells& shown, bool cur
 // characters in these phases.
 void RememberCells(ShownCells& shown, const TextDevice& device, bool cursorOn, bool blinkOn);
 
-// The view that renders rows [row0, row1) of the device (into a frame from
-// row0's first line), the cursor drawn when on and in them.
-CellView RowsView(const TextDevice& device, int row0, int row1, bool cursorOn, bool blinkOn);
-
 }  // namespace pc

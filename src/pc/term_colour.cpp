@@ -52,6 +52,10 @@ double Luminance(uint32_t rgb) {
     return 0.2126 * Linear(Red(rgb)) + 0.7152 * Linear(Green(rgb)) + 0.0722 * Linear(Blue(rgb));
 }
 
+double LuminanceContrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 bool Contains(const char* text, std::string_view word) {
     return text && std::string_view(text).find(word) != std::string_view::npos;
 }
@@ -106,8 +110,7 @@ int Nearest16(uint32_t rgb, const AnsiPalette& palette) {
 }
 
 double ContrastRatio(uint32_t a, uint32_t b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return LuminanceContrast(Luminance(a), Luminance(b));
 }
 
 uint32_t TerminalColour(uint32_t rgb, const TermColours& colours) {
@@ -124,15 +127,20 @@ uint32_t TerminalColour(uint32_t rgb, const TermColours& colours) {
 
 std::array<uint32_t, 2> SideBySideColours(uint32_t first, uint32_t second, const TermColours& colours) {
     std::array<uint32_t, 2> codes = {TerminalColour(first, colours), TerminalColour(second, colours)};
-    const AnsiPalette& p = colours.palette;
-    const auto legible = [&](uint32_t i, uint32_t j) {
-        return ContrastRatio(p[i], p[j]) >= LEGIBLE_CONTRAST &&
-               (colours.paletteTold ||
-                ContrastRatio(XTERM_ANSI_PALETTE[i], XTERM_ANSI_PALETTE[j]) >= LEGIBLE_CONTRAST);
-    };
-    if (colours.depth != ColourDepth::PALETTE_16 || ContrastRatio(first, second) < LEGIBLE_CONTRAST ||
-        legible(codes[0], codes[1]))
+    if (colours.depth != ColourDepth::PALETTE_16 || ContrastRatio(first, second) < LEGIBLE_CONTRAST)
         return codes;
+    const AnsiPalette& p = colours.palette;
+    // Each colour's luminance once: the search below compares every pair.
+    std::array<double, 16> told{}, xterm{};
+    for (int i = 0; i < 16; ++i) {
+        told[i] = Luminance(p[i]);
+        xterm[i] = Luminance(XTERM_ANSI_PALETTE[i]);
+    }
+    const auto legible = [&](uint32_t i, uint32_t j) {
+        return LuminanceContrast(told[i], told[j]) >= LEGIBLE_CONTRAST &&
+               (colours.paletteTold || LuminanceContrast(xterm[i], xterm[j]) >= LEGIBLE_CONTRAST);
+    };
+    if (legible(codes[0], codes[1])) return codes;
     long best = -1;
     for (uint32_t i = 0; i < 16; ++i)
         for (uint32_t j = 0; j < 16; ++j) {

@@ -27,7 +27,7 @@ int WrapDown(int item, int count) {
 // Esc, and "less ..." on the page that has it: the main menu ends, a
 // submenu goes back to its parent.
 void LeaveMenu(const MenuDefinition& menu) {
-    if (menu.isMainMenu)
+    if (IsMainMenu(menu))
         session::Session().loopState = LOOP_LEAVE_MAIN;
     else
         ReturnToParent(menu);
@@ -38,7 +38,7 @@ void LeaveMenu(const MenuDefinition& menu) {
 // and cleared lastKey keeps its Esc from also closing this one.
 void RunMenuLoop(const MenuDefinition& menu) {
     session::SessionState& session = session::Session();
-    const session::LoopState leaveOn = menu.isMainMenu ? LOOP_LEAVE_MAIN : LOOP_LEAVE_SUBMENU;
+    const session::LoopState leaveOn = IsMainMenu(menu) ? LOOP_LEAVE_MAIN : LOOP_LEAVE_SUBMENU;
     uint8_t& selected = SelectedItem(menu);
     do {
         ReadMenuKey();
@@ -64,7 +64,7 @@ void OpenMenu(const MenuDefinition& parent, int parentItem, const MenuDefinition
 void RunSubmenu(const MenuDefinition& menu) {
     session::SessionState& session = session::Session();
     RunMenuLoop(menu);
-    if (menu.parentMenu->isMainMenu) {
+    if (IsMainMenu(*menu.parentMenu)) {
         session.tickerText = std::string(MAIN_MENU_TITLE);
         SectionTicker();
     } else {

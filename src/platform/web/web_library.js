@@ -340,8 +340,7 @@ mergeInto(LibraryManager.library, {
     }
     if (action === 6 && Module['onEnd']) Module['onEnd'](s);
     if (action === 7 && Module['onLink']) Module['onLink'](s);
-    if (action === 8 && Module['onCaughtUp']) Module['onCaughtUp']();
-    if (action === 9 && Module['onNotice']) Module['onNotice'](s || null);
+    if (action === 8 && Module['onNotice']) Module['onNotice'](s || null);
   },
 
   // The environment the magazine reads: in a browser none; under node the

@@ -43,9 +43,8 @@ enum WebAction {
     WEB_SHOW_HELP,
     WEB_HIDE_HELP,
     WEB_ENDED,
-    WEB_LINK,       // the keys typed so far, for the page's address
-    WEB_CAUGHT_UP,  // the keys of the address are done: the reader's turn
-    WEB_NOTICE      // a short notice over the picture; empty: none
+    WEB_LINK,   // the keys typed so far, for the page's address
+    WEB_NOTICE  // a short notice over the picture; empty: none
 };
 
 // glimmox_web_next_event's results below its key events.

@@ -229,7 +229,6 @@ void EndCatchUp(Machine& m, WebState& s) {
     s.catchingUp = false;
     HandOverToRealClock(m.clock);
     Present(m, s, true, true);
-    glimmox_web_action(WEB_CAUGHT_UP, "");
 }
 
 bool Open(Machine& m, std::string&) {

@@ -59,9 +59,9 @@ void TakeScreenshot(const Machine& m, WindowState& s) {
     UpdateTitle(s);
 }
 
-void OpenOverlay(WindowState& s, OverlayKind kind, std::vector<std::string> lines, int64_t untilNs) {
+void OpenOverlay(WindowState& s, OverlayKind kind, std::vector<std::string> lines) {
     CloseOverlay(s);
-    ShowOverlay(s.overlay, kind, std::move(lines), untilNs);
+    ShowOverlay(s.overlay, kind, std::move(lines));
     s.shown.stale.Add(s.overlay.box);
 }
 
@@ -70,9 +70,9 @@ void ShowHostOverlay(WindowState& s) {
     const HostOverlay& host = s.hostOverlay;
     if (host.helpShown) {
         if (s.overlay.kind != OverlayKind::HELP)
-            OpenOverlay(s, OverlayKind::HELP, HostHelpLines(HostPlatform::WINDOW), 0);
+            OpenOverlay(s, OverlayKind::HELP, HostHelpLines(HostPlatform::WINDOW));
     } else if (!host.notice.empty()) {
-        OpenOverlay(s, OverlayKind::NOTICE, {host.notice}, host.noticeUntilNs);
+        OpenOverlay(s, OverlayKind::NOTICE, {host.notice});
     } else {
         CloseOverlay(s);
     }

@@ -54,9 +54,8 @@ void RenderBox(Overlay& o, int cellWidth) {
 
 }  // namespace
 
-void ShowOverlay(Overlay& o, OverlayKind kind, std::vector<std::string> lines, int64_t untilNs) {
+void ShowOverlay(Overlay& o, OverlayKind kind, std::vector<std::string> lines) {
     o.kind = kind;
-    o.untilNs = untilNs;
     o.lines = std::move(lines);
     int width = 0;
     for (const std::string& line : o.lines) width = std::max(width, static_cast<int>(line.size()));

@@ -17,16 +17,15 @@ enum class OverlayKind { NONE, HELP, NOTICE };
 
 struct Overlay {
     OverlayKind kind = OverlayKind::NONE;
-    int64_t untilNs = 0;  // a notice's end
-    CellBox box;          // the cells it covers, on the picture's grid
-    int cellWidth = 0;    // the grid its frame was rendered for
+    CellBox box;        // the cells it covers, on the picture's grid
+    int cellWidth = 0;  // the grid its frame was rendered for
     std::vector<std::string> lines;
     std::vector<uint32_t> frame;  // a whole frame's pixels; only the box counts
 };
 
 // Shows lines in a framed box centred on the picture (HELP) or near its
-// top (NOTICE, until untilNs).
-void ShowOverlay(Overlay& overlay, OverlayKind kind, std::vector<std::string> lines, int64_t untilNs);
+// top (NOTICE).
+void ShowOverlay(Overlay& overlay, OverlayKind kind, std::vector<std::string> lines);
 
 // The cells the overlay covered, so the picture there can be drawn again.
 CellBox HideOverlay(Overlay& overlay);

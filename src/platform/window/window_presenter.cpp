@@ -14,6 +14,7 @@
 #include "pc/blink.h"
 #include "pc/host_keys.h"
 #include "pc/machine.h"
+#include "pc/message_text.h"
 #include "pc/render.h"
 #include "pc/screen_print.h"
 #include "pc/sound_device.h"
@@ -55,7 +56,7 @@ bool Available() {
     std::string error;
     if (ConnectDisplay(state, error, DisplayLost)) return true;
     const char* name = std::getenv("DISPLAY");
-    if (name && *name) std::fprintf(stderr, "glimmox: no window: %s\n", error.c_str());
+    if (name && *name) PrintMessage("no window: " + error);
     return false;
 }
 
@@ -221,7 +222,7 @@ int64_t NextWake(const Machine& m, const WindowState& s, int64_t now) {
                                  : s.originNs + NextBlinkTurn(now - s.originNs, CURSOR_BLINK_NS);
     if (FrameOwed(m, s)) wake = std::min(wake, std::max(s.lastPresentNs + s.refreshNs, s.heldUntilNs));
     if (s.typematic.held) wake = std::min(wake, s.typematic.nextNs);
-    if (s.overlay.kind == OverlayKind::NOTICE) wake = std::min(wake, s.overlay.untilNs);
+    if (const int64_t end = NoticeEndNs(s.hostOverlay)) wake = std::min(wake, end);
     if (!s.mapped) wake = std::min(wake, s.remapNs);
     return wake;
 }
