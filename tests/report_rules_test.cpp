@@ -18,20 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
-// The program in dir, headless, with the options given as shell words;
-// before is shell run first in the same shell (a trap, a umask).
-Outcome Glimmox(const std::string& dir, const std::string& options, const std::string& before = "") {
-    int status = -1;
-    Shell("cd " + ShellQuoted(dir) + " && " + before + " timeout -k 5 60 " + ShellQuoted(ProgramPath()) +
-              " --display=headless --keys=n,Down,Enter /NS " + options +
-              " 2>err.txt </dev/null; echo $? >status",
-          &status);
-    return {std::stoi(ReadFile(dir + "/status")), ReadFile(dir + "/err.txt")};
+// The program in dir, a few keys in (n,Down,Enter), with the options given
+// as shell words; before is shell run first in the same shell (a umask).
+ShellRun Glimmox(const std::string& dir, const std::string& options, const std::string& before = "") {
+    return RunInShell(dir, "--keys=n,Down,Enter /NS " + options, before);
 }
 
 std::size_t Lines(const std::string& text) {
@@ -62,12 +52,12 @@ TEST(ReportRules, WhatCanBeKnownBeforeTheRunIsRefusedWithStatusTwo) {
             const std::string dir = MakeTempDir("refused");
             Shell("cd " + ShellQuoted(dir) + " && " + c.setUp);
             const std::size_t before = EntriesIn(dir);
-            const Outcome run = Glimmox(dir, std::string(option) + "=" + c.target);
+            const ShellRun run = Glimmox(dir, std::string(option) + "=" + c.target);
             EXPECT_EQ(run.status, 2) << option << ", " << c.what << ": " << run.err;
             EXPECT_EQ(Lines(run.err), 1u) << option << ", " << c.what << ": " << run.err;
             EXPECT_NE(run.err.find(c.reason), std::string::npos)
                 << option << ", " << c.what << ": " << run.err;
-            EXPECT_EQ(EntriesIn(dir), before + 2) << "only err.txt and status: " << c.what;
+            EXPECT_EQ(EntriesIn(dir), before + 1) << "only err.txt: " << c.what;
         }
     }
 }
@@ -88,7 +78,7 @@ TEST(ReportRules, TwoReportsOnOneFileAreRefused) {
     for (const Case& c : cases) {
         const std::string dir = MakeTempDir("twice");
         Shell("cd " + ShellQuoted(dir) + " && " + c.setUp);
-        const Outcome run = Glimmox(dir, c.options);
+        const ShellRun run = Glimmox(dir, c.options);
         EXPECT_EQ(run.status, c.status) << c.options << ": " << run.err;
         if (c.status == 2) {
             EXPECT_NE(run.err.find("name the same file"), std::string::npos) << run.err;
@@ -99,10 +89,10 @@ TEST(ReportRules, TwoReportsOnOneFileAreRefused) {
 TEST(ReportRules, ALongNameTheFileSystemTakesIsAReport) {
     const std::string dir = MakeTempDir("longname");
     const std::string name(250, 'r');
-    const Outcome run = Glimmox(dir, "--dump=" + name);
+    const ShellRun run = Glimmox(dir, "--dump=" + name);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile(dir + "/" + name).substr(0, 7), "{\"end\":");
-    EXPECT_EQ(EntriesIn(dir), 3u) << "no staging file left";
+    EXPECT_EQ(EntriesIn(dir), 2u) << "no staging file left";
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -185,7 +175,7 @@ TEST(ReportRules, MessagesEscapeControlAndFormatCharacters) {
     for (const std::string target : {"/nonexistent/\x1b[2Jx\a",
                                      "/nonexistent/abc\xe2\x80\xae"
                                      "gnp.exe"}) {
-        const Outcome run = Glimmox(dir, "--dump=" + ShellQuoted(target));
+        const ShellRun run = Glimmox(dir, "--dump=" + ShellQuoted(target));
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err.find_first_of("\x1b\a"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("\xe2\x80\xae"), std::string::npos) << run.err;

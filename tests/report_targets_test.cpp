@@ -2,7 +2,6 @@
 // written in place and never renamed over; a report that cannot be written
 // is named on stderr and the run does not end with 0.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 
@@ -26,20 +25,12 @@ const Report REPORTS[] = {
     {"--audio", "y,Esc", "RIFF"},
 };
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
-
 // The program in dir with one report to target; the shell's redirection
 // of standard output is given whole (">out" or ">>out").
-Outcome RunTo(const std::string& dir, const Report& report, const std::string& target,
-              const std::string& redirect = ">/dev/null") {
-    const std::string command = "cd '" + dir + "' && timeout -k 5 120 '" + ProgramPath() +
-                                "' --display=headless --keys=" + report.keys + " " + report.option + "=" +
-                                target + " " + redirect + " 2>err.txt </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir + "/err.txt")};
+ShellRun RunTo(const std::string& dir, const Report& report, const std::string& target,
+               const std::string& redirect = ">/dev/null") {
+    return RunInShell(
+        dir, std::string("--keys=") + report.keys + " " + report.option + "=" + target + " " + redirect);
 }
 
 void PrintTo(const Report& r, std::ostream* out) {
@@ -54,7 +45,7 @@ class ReportTargets : public ::testing::TestWithParam<Report> {
 TEST_P(ReportTargets, ALinkKeepsPointingWhereItDid) {
     WriteFile(dir + "/target", "old");
     fs::create_symlink("target", dir + "/link");
-    const Outcome run = RunTo(dir, GetParam(), "link");
+    const ShellRun run = RunTo(dir, GetParam(), "link");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::is_symlink(dir + "/link"));
     EXPECT_EQ(ReadFile(dir + "/target").substr(0, GetParam().magic.size()), GetParam().magic);
@@ -64,7 +55,7 @@ TEST_P(ReportTargets, ALinkKeepsPointingWhereItDid) {
 
 TEST_P(ReportTargets, StandardOutputAppendedToAFileStaysAppended) {
     WriteFile(dir + "/out", "before\n");
-    const Outcome run = RunTo(dir, GetParam(), "/dev/stdout", ">>out");
+    const ShellRun run = RunTo(dir, GetParam(), "/dev/stdout", ">>out");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string out = ReadFile(dir + "/out");
     ASSERT_EQ(out.substr(0, 7), "before\n");
@@ -73,7 +64,7 @@ TEST_P(ReportTargets, StandardOutputAppendedToAFileStaysAppended) {
 }
 
 TEST_P(ReportTargets, AFullDeviceIsAFailureNamedOnStderr) {
-    const Outcome run = RunTo(dir, GetParam(), "/dev/full");
+    const ShellRun run = RunTo(dir, GetParam(), "/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -82,7 +73,7 @@ TEST_P(ReportTargets, AFullDeviceIsAFailureNamedOnStderr) {
 TEST_P(ReportTargets, AnUnwritablePlaceIsRefusedBeforeTheRun) {
     fs::create_directory(dir + "/sub");
     for (const std::string target : {"sub", "missing/file"}) {
-        const Outcome run = RunTo(dir, GetParam(), target);
+        const ShellRun run = RunTo(dir, GetParam(), target);
         EXPECT_EQ(run.status, 2) << target;
         EXPECT_NE(run.err.find("cannot write " + target), std::string::npos) << run.err;
     }
@@ -90,7 +81,7 @@ TEST_P(ReportTargets, AnUnwritablePlaceIsRefusedBeforeTheRun) {
 
 TEST_P(ReportTargets, APlainFileIsReplacedWhole) {
     WriteFile(dir + "/report", std::string(1 << 20, 'x'));
-    const Outcome run = RunTo(dir, GetParam(), "report");
+    const ShellRun run = RunTo(dir, GetParam(), "report");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string written = ReadFile(dir + "/report");
     EXPECT_EQ(written.substr(0, GetParam().magic.size()), GetParam().magic);

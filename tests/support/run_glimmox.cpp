@@ -161,4 +161,12 @@ RunResult RunGlimmox(const std::vector<std::string>& args, const std::string& wo
     return r;
 }
 
+ShellRun RunInShell(const std::string& dir, const std::string& words, const std::string& before) {
+    int status = -1;
+    Shell("cd " + ShellQuoted(dir) + " && " + before + " timeout -k 5 120 " + ShellQuoted(ProgramPath()) +
+              " --display=headless " + words + " 2>err.txt </dev/null",
+          &status);
+    return {status, ReadFile(dir + "/err.txt")};
+}
+
 }  // namespace testing_support

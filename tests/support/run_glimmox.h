@@ -47,6 +47,16 @@ struct RunResult {
 RunResult RunGlimmox(const std::vector<std::string>& args, const std::string& workDir = "",
                      const std::vector<std::string>& extraEnv = {}, const std::string& program = "");
 
+// The program headless in dir, the rest of its command line given as
+// shell words (options, redirections), with no dump or trace of its own;
+// before is shell run first in the same shell (a umask). Its exit status,
+// and its standard error, kept in dir/err.txt.
+struct ShellRun {
+    int status = -1;
+    std::string err;
+};
+ShellRun RunInShell(const std::string& dir, const std::string& words, const std::string& before = "");
+
 std::string ProgramPath();
 std::string BuildDir();
 std::string SourceDir();
