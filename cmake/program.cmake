@@ -91,9 +91,8 @@ else()
   add_library(glimmox_gallery_file OBJECT ${CMAKE_SOURCE_DIR}/src/pc/gallery_store.cpp)
   target_include_directories(glimmox_gallery_file PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_compile_definitions(glimmox_gallery_file PRIVATE GLIMMOX_GALLERY_FILE="GLIMMOX1.GAL")
-  add_executable(glimmox_installed ${CMAKE_SOURCE_DIR}/src/app/main.cpp $<TARGET_OBJECTS:glimmox_gallery_file>)
-  target_link_libraries(glimmox_installed PRIVATE glimmox_app glimmox_magazine glimmox_terminal glimmox_window
-    glimmox_alsa_audio)
+  add_executable(glimmox_installed ${APP_MAIN} $<TARGET_OBJECTS:glimmox_gallery_file>)
+  target_link_libraries(glimmox_installed PRIVATE glimmox_app glimmox_magazine ${GLIMMOX_PLATFORMS})
   set_target_properties(glimmox_installed PROPERTIES OUTPUT_NAME glimmox.installed)
   set_target_properties(glimmox_bare PROPERTIES OUTPUT_NAME glimmox.bare)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glimmox

@@ -154,8 +154,6 @@ TEST(ArticleFile, AMissingArticleTouchesNothing) {
     EXPECT_EQ(a.author, "old author");
 }
 
-}  // namespace
-
 // A file another program appends to while the lookup reads it: the text
 // ends where the reader first found its end, and nothing is read after.
 struct GrowingFile {
@@ -197,3 +195,5 @@ TEST(ArticleFile, AFileThatGrowsWhileReadEndsWhereItEnded) {
         EXPECT_EQ(grows.readsAfterEnd, 0);
     }
 }
+
+}  // namespace

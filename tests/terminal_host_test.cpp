@@ -243,8 +243,6 @@ TEST_F(TerminalHost, NoSoundDeviceLeavesNoLibraryNoiseAndOneLineAfterTheRun) {
     EXPECT_NE(err.find("no sound device could be opened"), std::string::npos) << err;
 }
 
-}  // namespace
-
 // A Wayland session without Xwayland: the window cannot open, the terminal
 // shows the magazine, and one line after the run says why; asked for the
 // window, the error says the same.
@@ -269,3 +267,5 @@ TEST_F(TerminalHost, AWaylandSessionWithoutXSaysWhyTheWindowDidNotOpen) {
     EXPECT_EQ(status, 2);
     EXPECT_NE(window.find("the window needs X or Xwayland"), std::string::npos) << window;
 }
+
+}  // namespace

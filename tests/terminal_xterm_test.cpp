@@ -67,8 +67,7 @@ class TerminalXterm : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(TerminalXterm, TheHighlightStandsOutInXtermsOwnColours) {
-    RunGlimmox({"--display=headless", "--keys=n", "--dump=menu.json", "/NS"}, dir);
-    const Dump menu = ParseDump(ReadFile(dir + "/menu.json"));
+    const Dump menu = RunGlimmox({"--keys=n", "/NS"}).dump;
     const Place lit = FindOnMenu(menu, "introduction"), plain = FindOnMenu(menu, "articles");
     ASSERT_GE(lit.row, 0);
     ASSERT_GE(plain.row, 0);

@@ -4,9 +4,10 @@
 import { spawn } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { connect, createServer } from 'node:net';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { freePort } from './support.mjs';
 
 export const FIREFOX = process.env.FIREFOX || ['/usr/bin/firefox-esr', '/usr/bin/firefox'].find(existsSync) ||
   '/usr/bin/firefox-esr';
@@ -33,15 +34,6 @@ const PREFERENCES = {
   'network.trr.mode': 5, 'security.OCSP.enabled': 0, 'services.settings.server': 'data:,',
   'privacy.trackingprotection.enabled': false, 'browser.contentblocking.category': 'standard',
 };
-
-function freePort() {
-  return new Promise((resolve) => {
-    const probe = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
 
 // One WebSocket connection: send(text), and each text message to onText.
 function webSocket(port, path, onText) {

@@ -10,7 +10,7 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { FIREFOX, KEYS, launchFirefox } from './bidi.mjs';
-import { SETTLED, differingPixels, frameOf, nativeScreenshot, serve } from './support.mjs';
+import { ENDED, SETTLED, differingPixels, frameOf, nativeScreenshot, serve } from './support.mjs';
 
 const [native, site] = process.argv.slice(2);
 if (!native || !site) {
@@ -28,8 +28,6 @@ const check = (ok, what) => {
   checks.push({ ok, what });
   console.log(`${ok ? 'ok     ' : 'FAILED '} ${what}`);
 };
-// Mid-navigation the new document may not hold the control yet.
-const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
 const active = 'document.activeElement ? document.activeElement.id || document.activeElement.tagName : ""';
 
 const work = mkdtempSync(join(tmpdir(), 'glimmox-web-firefox-'));

@@ -4,11 +4,10 @@
 // Enter on "start again", Ctrl+C, Ctrl+Break over the help), and the site
 // installable and working with the network gone.
 import { pressKey } from './cdp.mjs';
+import { ENDED } from './support.mjs';
 
 const PHONE = { width: 390, height: 844 };
 const KEY_NAMES = ['y', 'n', 'Up', 'Down', 'PgUp', 'PgDn', 'Home', 'End', 'Enter', 'Esc'];
-// Mid-navigation the new document may not hold the control yet.
-const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
 
 async function fresh(t, address = 'index.html') {
   // A page of its own: a new address differing only in its # would not load.

@@ -8,9 +8,7 @@ import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pressKey } from './cdp.mjs';
-
-// Mid-navigation the new document may not hold the control yet.
-const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
+import { ENDED } from './support.mjs';
 
 // A fresh page up to the music question; source runs before the page's
 // own scripts (it may prepare the Module object).

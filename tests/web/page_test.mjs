@@ -19,7 +19,7 @@ import { CHROMIUM, launch, pressKey } from './cdp.mjs';
 import { checkAudio, checkErrorEnding, checkHostKeys, checkLateData, checkTrace } from './page_runs.mjs';
 import { checkKeyboard, checkLink, checkOffline, checkTouch, checkWords } from './page_reader.mjs';
 import { readPng, writePng } from './png.mjs';
-import { SETTLED, differingPixels, expand, frameOf, nativeScreenshot as screenshotOf, nativeText as textOf, serve }
+import { ENDED, SETTLED, differingPixels, expand, frameOf, nativeScreenshot as screenshotOf, nativeText as textOf, serve }
   from './support.mjs';
 
 // Key sequences after the music question; the frame compared is the one
@@ -96,7 +96,7 @@ try {
         `the music plays: ${audio.loud} of ${audio.played} sample frames not silent at ${audio.rate} Hz` +
         ` (${audio.worklet ? 'AudioWorklet' : 'ScriptProcessor'})`);
       await pressKey(browser, 'Esc');
-      await browser.waitFor('(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()', 60000, 'the start again control');
+      await browser.waitFor(ENDED, 60000, 'the start again control');
       const closing = await frameOf(browser);
       const closingDiff = differingPixels(closing, nativeScreenshot('y,Esc', work));
       check(closingDiff === 0, `Esc at the main menu: the closing screen (${closingDiff} pixels differ) and "start again"`);

@@ -4,7 +4,7 @@
 #   tests/web/run_web_test.sh equivalence|page|firefox NATIVE_BUILD_DIR
 # Status 77 (skipped) when emscripten or the wasm libxmp (scripts/web-deps)
 # is missing, or for a page test when there is no such browser; status 1
-# instead with GLIMMOX_REQUIRE_TOOLS set.
+# instead with GLIMMOX_REQUIRE_TOOLS=1.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 what=$1
@@ -13,7 +13,7 @@ web=build-web
 # missing: skipped, or failed where the tools are required (scripts/bootstrap
 # test installs them all).
 missing() {
-  if [ -n "${GLIMMOX_REQUIRE_TOOLS:-}" ]; then
+  if [ "${GLIMMOX_REQUIRE_TOOLS:-0}" = 1 ]; then
     echo "$1, and scripts/bootstrap should install it"
     exit 1
   fi

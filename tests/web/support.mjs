@@ -12,7 +12,7 @@ export const expand = (keys) => keys.split(',').flatMap((k) => {
   return Array(Number(count || 1)).fill(name);
 });
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve) => {
     const probe = createServer().listen(0, '127.0.0.1', () => {
       const { port } = probe.address();
@@ -35,6 +35,10 @@ export async function serve(directory) {
   server.kill();
   throw new Error('the static server did not answer');
 }
+
+// The magazine has ended and offers "start again". Mid-navigation the new
+// document may not hold the control yet.
+export const ENDED = '(() => { const again = document.getElementById("again"); return !!again && !again.hidden; })()';
 
 // The magazine waits for a key with nothing queued and its frame drawn,
 // in the phase a --screenshot shows (cursor and blinking characters on).
