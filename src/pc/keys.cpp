@@ -50,10 +50,11 @@ constexpr Extended EXTENDED[] = {
     {KeyId::DEL, 83, 83, 147, 163},   {KeyId::F11, 133, 135, 137, 139}, {KeyId::F12, 134, 136, 138, 140},
 };
 
-constexpr const char* NAMES[] = {"up",    "down", "left",      "right", "home", "end", "pgup",  "pgdn",
-                                 "ins",   "del",  "f1",        "f2",    "f3",   "f4",  "f5",    "f6",
-                                 "f7",    "f8",   "f9",        "f10",   "f11",  "f12", "enter", "esc",
-                                 "space", "tab",  "backspace", "comma", "break"};
+// As a key list is written; read in any case.
+constexpr const char* NAMES[] = {"Up",    "Down", "Left",      "Right", "Home", "End", "PgUp",  "PgDn",
+                                 "Ins",   "Del",  "F1",        "F2",    "F3",   "F4",  "F5",    "F6",
+                                 "F7",    "F8",   "F9",        "F10",   "F11",  "F12", "Enter", "Esc",
+                                 "Space", "Tab",  "Backspace", "comma", "Break"};
 static_assert(std::size(NAMES) == static_cast<std::size_t>(KeyId::COUNT));
 
 bool FunctionKey(KeyId id, unsigned modifiers, KeyEvent& key) {
@@ -98,8 +99,12 @@ bool CharacterKey(char ch, unsigned modifiers, KeyEvent& key) {
 std::optional<KeyId> KeyIdByName(const std::string& name) {
     const std::string lower = Lower(name);
     for (std::size_t i = 0; i < std::size(NAMES); ++i)
-        if (lower == NAMES[i]) return static_cast<KeyId>(i);
+        if (lower == Lower(NAMES[i])) return static_cast<KeyId>(i);
     return std::nullopt;
+}
+
+const char* KeyIdName(KeyId id) {
+    return NAMES[static_cast<std::size_t>(id)];
 }
 
 bool NamedKey(KeyId id, unsigned modifiers, KeyEvent& key) {

@@ -57,6 +57,9 @@ bool NamedKey(KeyId id, unsigned modifiers, KeyEvent& key);
 // A key's name as the --keys list writes it ("PgUp", "f5"), any case.
 std::optional<KeyId> KeyIdByName(const std::string& name);
 
+// The name a key list writes for it ("PgUp").
+const char* KeyIdName(KeyId id);
+
 // The PC key for a typed character (ASCII 32-126) with modifiers.
 bool CharacterKey(char ch, unsigned modifiers, KeyEvent& key);
 

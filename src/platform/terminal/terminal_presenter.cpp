@@ -201,6 +201,8 @@ TermColours ChosenColours(Machine& m, const TerminalState& s, bool asked) {
     return colours;
 }
 
+// The terminal is asked unless --colors leaves nothing to learn (16 colours
+// still take its palette).
 void AskForColours(Machine& m, TerminalState& s) {
     const bool ask = m.options.colors != "24bit" && m.options.colors != "256";
     if (ask) s.answers = AskTerminal(s.decoder, s.typed, SignalPending);
@@ -246,8 +248,6 @@ void TakeInput(TerminalState& s, int64_t now) {
     }
 }
 
-// The terminal is asked unless --colors leaves nothing to learn (16 colours
-// still take its palette).
 // A Wayland session without Xwayland: the automatic choice came here
 // because the window had no X display; say so after the run.
 void NoteNoXwayland(Machine& m) {

@@ -366,14 +366,6 @@ mergeInto(LibraryManager.library, {
       return 0;
     } catch (e) { return Files.fail(e); }
   },
-  __syscall_chown32__deps: ['$Files'],
-  __syscall_chown32: function(path, owner, group) {
-    try {
-      if (Files.host) Files.host.chownSync(UTF8ToString(path), owner, group);
-      else Files.status(UTF8ToString(path));
-      return 0;
-    } catch (e) { return Files.fail(e); }
-  },
   __syscall_getdents64: function(fd, dirp, count) {
     return -{{{ cDefine('ENOSYS') }}};
   },

@@ -1,18 +1,10 @@
 #include "platform/web/web_link.h"
 
 #include <array>
-#include <iterator>
 
 namespace platform {
 using namespace pc;
 namespace {
-
-// The names the list is written with; KeyIdByName reads any case.
-constexpr const char* ITEM_NAMES[] = {"Up",    "Down", "Left",      "Right", "Home", "End", "PgUp",  "PgDn",
-                                      "Ins",   "Del",  "F1",        "F2",    "F3",   "F4",  "F5",    "F6",
-                                      "F7",    "F8",   "F9",        "F10",   "F11",  "F12", "Enter", "Esc",
-                                      "Space", "Tab",  "Backspace", "comma", "Break"};
-static_assert(std::size(ITEM_NAMES) == static_cast<std::size_t>(KeyId::COUNT));
 
 constexpr std::array<std::pair<unsigned, const char*>, 4> PREFIXES = {
     {{MOD_NONE, ""}, {MOD_SHIFT, "Shift+"}, {MOD_CTRL, "Ctrl+"}, {MOD_ALT, "Alt+"}}};
@@ -36,7 +28,7 @@ std::string KeyListItem(const KeyEvent& key) {
     for (const auto& [modifiers, prefix] : PREFIXES)
         for (int id = 0; id < static_cast<int>(KeyId::COUNT); ++id)
             if (NamedKey(static_cast<KeyId>(id), modifiers, typed) && Same(typed, key))
-                return std::string(prefix) + ITEM_NAMES[id];
+                return std::string(prefix) + KeyIdName(static_cast<KeyId>(id));
     return {};
 }
 
