@@ -2,9 +2,9 @@
 # One of the browser edition's tests, after bringing the web build up to
 # date with the native build it is compared against:
 #   tests/web/run_web_test.sh equivalence|page|firefox NATIVE_BUILD_DIR
-# Status 77 (skipped) when emscripten or the wasm libxmp (scripts/web-deps)
-# is missing, or for a page test when there is no such browser; status 1
-# instead with GLIMMOX_REQUIRE_TOOLS=1.
+# Status 77 (skipped) when node, emscripten or the wasm libxmp
+# (scripts/web-deps) is missing, or for a page test when there is no such
+# browser; status 1 instead with GLIMMOX_REQUIRE_TOOLS=1.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 what=$1
@@ -20,6 +20,7 @@ missing() {
   echo "$1: skipped"
   exit 77
 }
+command -v node >/dev/null || missing "no node"
 if ! command -v em++ >/dev/null || [ ! -f "$web/deps/prefix/lib/libxmp.a" ]; then
   missing "no emscripten or no libxmp for WebAssembly (scripts/web-deps makes it)"
 fi
